@@ -1,0 +1,1 @@
+// Compiled into a subsystem library that has no sources yet.

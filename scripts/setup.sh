@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, then configures and builds
+# into build/ (reused by later runs). Sourced by run.sh and test.sh.
+set -euo pipefail
+
+KORVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+KORVANE_BUILD="${KORVANE_BUILD:-$KORVANE_ROOT/build}"
+
+KORVANE_PACKAGES=(
+  cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev
+  fonts-ipafont-gothic
+  xvfb xdotool x11-utils imagemagick
+)
+
+korvane_install_packages() {
+  local missing=()
+  for p in "${KORVANE_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "These Debian packages are missing. Install them, then run this again:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+korvane_build() {
+  if [ ! -f "$KORVANE_BUILD/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$KORVANE_ROOT" -B "$KORVANE_BUILD" -G Ninja \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON -DKORVANE_TSAN_TESTS=ON >/dev/null
+  fi
+  cmake --build "$KORVANE_BUILD"
+}
+
+korvane_install_packages
+korvane_build

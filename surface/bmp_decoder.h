@@ -1,0 +1,10 @@
+// BMP files decoded by SDL2's loader into our pixel format, after a header check that
+// refuses sizes we will not allocate.
+#pragma once
+
+#include <memory>
+
+#include "platform/bitmap.h"
+
+// nullptr for a missing, unreadable, malformed or oversized file.
+std::unique_ptr<gfx::Bitmap> DecodeBmpFile(const char* path);

@@ -1,0 +1,35 @@
+// The loader record of a PixelSurface: tells a file's kind by its leading bytes and runs
+// one loader for it (BMP; JPEG and GIF through the picture decoder; PNG only measured).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "platform/bitmap.h"
+
+enum class ImageKind : std::int32_t { None = 0, Bmp = 1, Jpeg = 2, Gif = 3, Png = 4 };
+
+class ImageFile {
+ public:
+  ImageFile() = default;
+  ~ImageFile() { Clear(); }
+  ImageFile(const ImageFile&) = delete;
+  ImageFile& operator=(const ImageFile&) = delete;
+
+  int Open(const char* path);
+  ImageKind DetectKind(std::FILE* file);
+  int LoadBmp(const char* path);
+  int ReadPngSize(std::FILE* file);
+  int LoadPicture(std::FILE* file);
+  gfx::Bitmap* BitmapHandle() const;
+  // Hands the loaded image to its new owner; the record keeps kind and size.
+  std::unique_ptr<gfx::Bitmap> TakeBitmap();
+  void Clear();
+
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  ImageKind kind = ImageKind::None;
+  std::unique_ptr<gfx::Bitmap> picture;  // decoded JPEG or GIF
+  std::unique_ptr<gfx::Bitmap> bitmap;   // loaded BMP
+};

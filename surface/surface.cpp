@@ -1,0 +1,163 @@
+// Surface binding, region copies, BMP loading and every blit and pixel write, with the rule
+// that what a bound surface draws onto the window also lands on the window's back buffer.
+#include "surface/surface.h"
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <optional>
+
+#include "platform/blit.h"
+#include "surface/bmp_decoder.h"
+
+namespace {
+
+std::atomic<gfx::WindowCanvas*> installedWindow{nullptr};
+
+bool IsCanvasImage(gfx::WindowCanvas* window, const gfx::Bitmap* image) {
+  return window != nullptr && (image == &window->WindowImage() || image == &window->BackBuffer());
+}
+
+// Takes the window's lock only when the image belongs to the window.
+std::optional<std::unique_lock<std::mutex>> LockFor(gfx::WindowCanvas* window,
+                                                    const gfx::Bitmap* image) {
+  if (!IsCanvasImage(window, image)) return std::nullopt;
+  return std::unique_lock<std::mutex>(window->CanvasLock());
+}
+
+bool SizeAcceptable(int width, int height) {
+  return width > 0 && height > 0 && width <= gfx::Bitmap::MaxDimension &&
+         height <= gfx::Bitmap::MaxDimension &&
+         static_cast<unsigned long long>(width) * height <= gfx::Bitmap::MaxPixels;
+}
+
+}  // namespace
+
+void SetSurfaceWindow(gfx::WindowCanvas* window) { installedWindow.store(window); }
+gfx::WindowCanvas* SurfaceWindow() { return installedWindow.load(); }
+
+int Surface::BindToWindow() {
+  window = SurfaceWindow();
+  backBuffer = window != nullptr ? &window->BackBuffer() : nullptr;
+  useBackBuffer = 1;
+  return 1;
+}
+
+void Surface::SetImage(std::unique_ptr<gfx::Bitmap> image) {
+  DeleteImage();
+  bitmap = std::move(image);
+}
+
+int Surface::CreateFromWindowRegion(int x, int y, int width, int height) {
+  return CreateFromRegion(x, y, width, height, nullptr);
+}
+
+int Surface::CreateFromSurface(int x, int y, int width, int height, const Surface& source) {
+  if (source.Bitmap() == Bitmap()) return 0;
+  // An empty source cannot be attached to a drawing context.
+  if (source.Bitmap() == nullptr) return 0;
+  return CreateFromRegion(x, y, width, height, source.Bitmap());
+}
+
+int Surface::CreateFromRegion(int x, int y, int width, int height,
+                              const gfx::Bitmap* sourceContext) {
+  DeleteImage();
+  if (!SizeAcceptable(width, height)) return 0;
+  bitmap = std::make_unique<gfx::Bitmap>(width, height);
+
+  const gfx::Bitmap* source = sourceContext;
+  if (source == nullptr && window != nullptr)
+    source = useBackBuffer ? backBuffer : &window->WindowImage();
+  // No window to read from: the new image stays black and the copy counts as failed.
+  if (source == nullptr) return 0;
+
+  auto guard = LockFor(window, source);
+  gfx::StretchBlit(*bitmap, {0, 0, width, height}, *source, {x, y, width, height},
+                   gfx::RopSrcCopy);
+  return 1;
+}
+
+int Surface::LoadBitmapFile(const char* path) {
+  DeleteImage();
+  bitmap = DecodeBmpFile(path);
+  return bitmap ? 1 : 0;
+}
+
+void Surface::ResolveDrawSize(int& width, int& height, int imageWidth, int imageHeight) {
+  if (width <= 0 && height <= 0) {
+    width = imageWidth;
+    height = imageHeight;
+    return;
+  }
+  // Truncated toward zero from a double product, as the aspect-ratio rule says.
+  auto scaled = [](int size, int numerator, int denominator) {
+    if (denominator == 0) return 0;
+    const double value = size * (static_cast<double>(numerator) / denominator);
+    if (!(std::fabs(value) < 2147483647.0)) return 0;
+    return static_cast<int>(value);
+  };
+  if (height <= 0) height = scaled(width, imageHeight, imageWidth);
+  if (width <= 0) width = scaled(height, imageWidth, imageHeight);
+}
+
+int Surface::DrawTo(int x, int y, int width, int height, std::uint32_t rop,
+                    DrawContext targetContext) {
+  if (!bitmap) return 0;
+  if (rop == 0) rop = SRCCOPY;
+  const int imageWidth = bitmap->Width();
+  const int imageHeight = bitmap->Height();
+  ResolveDrawSize(width, height, imageWidth, imageHeight);
+
+  gfx::Bitmap* target = targetContext;
+  if (target == nullptr && window != nullptr) target = &window->WindowImage();
+  if (target == nullptr) return 0;
+
+  const gfx::Rect to{x, y, width, height};
+  const gfx::Rect from{0, 0, imageWidth, imageHeight};
+  bool drawn;
+  {
+    auto guard = LockFor(window, target);
+    drawn = gfx::StretchBlit(*target, to, *bitmap, from, rop);
+    if (useBackBuffer && targetContext == nullptr && backBuffer != nullptr)
+      gfx::StretchBlit(*backBuffer, to, *bitmap, from, rop);
+  }
+  if (targetContext == nullptr) window->WindowImageChanged();
+  return drawn ? 1 : 0;
+}
+
+int Surface::DrawOntoBitmap(int x, int y, int width, int height, std::uint32_t rop,
+                            gfx::Bitmap* targetBitmap) {
+  if (targetBitmap == Bitmap()) return 0;
+  if (targetBitmap == nullptr) return 0;
+  return DrawTo(x, y, width, height, rop, targetBitmap);
+}
+
+int Surface::DrawOnto(int x, int y, int width, int height, std::uint32_t rop, Surface& target) {
+  if (target.Bitmap() == Bitmap()) return 0;
+  return DrawOntoBitmap(x, y, width, height, rop, target.Bitmap());
+}
+
+int Surface::PutScaled(int x, int y, int width, int height, std::uint32_t rop) {
+  return DrawTo(x, y, width, height, rop, nullptr);
+}
+
+int Surface::Put(int x, int y, std::uint32_t rop) { return PutScaled(x, y, 0, 0, rop); }
+
+void Surface::PutPixel(int x, int y, gfx::Colorref colour) {
+  if (!bitmap) return;
+  PutPixelOn(x, y, colour, bitmap.get());
+}
+
+void Surface::PutPixelOn(int x, int y, gfx::Colorref colour, DrawContext targetContext) {
+  gfx::Bitmap* target = targetContext;
+  if (target == nullptr && window != nullptr) target = &window->WindowImage();
+  const bool repeat = useBackBuffer && backBuffer != nullptr;
+  if (target == nullptr && !repeat) return;
+  {
+    std::optional<std::unique_lock<std::mutex>> guard;
+    if (IsCanvasImage(window, target) || repeat) guard.emplace(window->CanvasLock());
+    if (target != nullptr) target->SetPixel(x, y, colour);
+    if (repeat) backBuffer->SetPixel(x, y, colour);
+  }
+  if (targetContext == nullptr && window != nullptr) window->WindowImageChanged();
+}

@@ -1,0 +1,95 @@
+// Off-screen images: Surface owns one bitmap and knows the window it is shown in;
+// PixelSurface also loads image files and keeps a pixel cache that a worker thread fills.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/bitmap.h"
+#include "platform/window_canvas.h"
+#include "surface/image_file.h"
+
+constexpr std::uint32_t SRCCOPY = 0xCC0020;
+constexpr std::uint32_t SRCAND = 0x8800C6;
+constexpr std::uint32_t SRCPAINT = 0xEE0086;
+
+// The window that BindToWindow binds to; the console window installs itself at start.
+void SetSurfaceWindow(gfx::WindowCanvas* window);
+gfx::WindowCanvas* SurfaceWindow();
+
+// A drawing target handed to the drawing operations: a bitmap, which may be one of the
+// window's images. nullptr stands for the window itself.
+using DrawContext = gfx::Bitmap*;
+
+class Surface {
+ public:
+  Surface() = default;
+  ~Surface() = default;
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+
+  int BindToWindow();
+  gfx::Bitmap* Bitmap() const { return bitmap.get(); }
+  int Width() const { return bitmap ? bitmap->Width() : 0; }
+  int Height() const { return bitmap ? bitmap->Height() : 0; }
+  void DeleteImage() { bitmap.reset(); }
+  void SetImage(std::unique_ptr<gfx::Bitmap> image);
+
+  int CreateFromWindowRegion(int x, int y, int width, int height);
+  int CreateFromSurface(int x, int y, int width, int height, const Surface& source);
+  int CreateFromRegion(int x, int y, int width, int height, const gfx::Bitmap* sourceContext);
+  int LoadBitmapFile(const char* path);
+  int SaveBitmapFile(const char* path);
+  int WriteBitmapFile(const gfx::Bitmap* image, const char* path, std::int16_t bitCount);
+
+  int DrawTo(int x, int y, int width, int height, std::uint32_t rop, DrawContext targetContext);
+  static void ResolveDrawSize(int& width, int& height, int imageWidth, int imageHeight);
+  int DrawOntoBitmap(int x, int y, int width, int height, std::uint32_t rop,
+                     gfx::Bitmap* targetBitmap);
+  int DrawOnto(int x, int y, int width, int height, std::uint32_t rop, Surface& target);
+  int PutScaled(int x, int y, int width, int height, std::uint32_t rop);
+  int Put(int x, int y, std::uint32_t rop);
+  void PutPixel(int x, int y, gfx::Colorref colour);
+  void PutPixelOn(int x, int y, gfx::Colorref colour, DrawContext targetContext);
+
+  // The general allocator serves as the per-surface pool; the field keeps the record's shape.
+  void* heap = nullptr;
+  std::unique_ptr<gfx::Bitmap> bitmap;
+  gfx::WindowCanvas* window = nullptr;
+  gfx::Bitmap* backBuffer = nullptr;
+  std::int32_t useBackBuffer = 0;
+};
+
+class PixelSurface : public Surface {
+ public:
+  PixelSurface() = default;
+  ~PixelSurface();
+
+  int Load(const char* path);
+  void Adopt(std::unique_ptr<gfx::Bitmap> image);
+  void ReleaseImage();
+
+  void StartPixelWorker(const gfx::Bitmap* image);
+  static void PixelWorker(PixelSurface* surface);
+  int SetRowDelay(std::int32_t milliseconds);
+  int IsPixelCacheReady();
+  void SetReady(std::int32_t flag);
+  gfx::Colorref PixelAt(int x, int y);
+
+  ImageFile imageFile;
+  std::unique_ptr<gfx::Colorref[]> pixels;
+  std::int32_t ready = 0;  // guarded by lock
+  std::mutex lock;
+  std::thread worker;
+  std::thread::id workerId;
+  std::unique_ptr<gfx::Bitmap> workerBitmap;
+  std::atomic<std::int32_t> rowDelay{0};
+
+ private:
+  void StopWorker();
+  std::atomic<bool> stopRequested_{false};
+  std::atomic<bool> workerRunning_{false};
+};
