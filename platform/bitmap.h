@@ -24,7 +24,7 @@ class Bitmap {
  public:
   // Larger images are refused by the decoders and never allocated.
   static constexpr int MaxDimension = 16384;
-  static constexpr std::size_t MaxPixels = std::size_t{64} << 20;
+  static constexpr std::size_t MaxPixels = std::size_t{1} << 24;
 
   Bitmap() = default;
   // A black bitmap; negative sizes count as 0.

@@ -38,26 +38,22 @@ RowOp RowOpOf(std::uint32_t rop) {
   }
 }
 
-void CombineRow(RowOp op, const Minterms& m, std::uint32_t* dst, const std::uint32_t* src, int n) {
-  switch (op) {
-    case RowOp::Copy:
-      std::memmove(dst, src, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
-      return;
-    case RowOp::And:
-      for (int i = 0; i < n; ++i) dst[i] &= src[i];
-      return;
-    case RowOp::Or:
-      for (int i = 0; i < n; ++i) dst[i] |= src[i];
-      return;
-    case RowOp::General:
-      for (int i = 0; i < n; ++i) dst[i] = Combine(m, src[i], dst[i]);
-      return;
+template <RowOp Op>
+inline void CombineRow(const Minterms& m, std::uint32_t* dst, const std::uint32_t* src, int n) {
+  if constexpr (Op == RowOp::Copy) {
+    std::memmove(dst, src, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+  } else if constexpr (Op == RowOp::And) {
+    for (int i = 0; i < n; ++i) dst[i] &= src[i];
+  } else if constexpr (Op == RowOp::Or) {
+    for (int i = 0; i < n; ++i) dst[i] |= src[i];
+  } else {
+    for (int i = 0; i < n; ++i) dst[i] = Combine(m, src[i], dst[i]);
   }
 }
 
 // Unscaled: destination = source + offset, clipped against source, `to` and target.
-void UnscaledBlit(Bitmap& target, Rect to, const Bitmap& source, Rect from, RowOp op,
-                  const Minterms& m) {
+template <RowOp Op>
+void UnscaledBlit(Bitmap& target, Rect to, const Bitmap& source, Rect from, const Minterms& m) {
   const int offsetX = to.x - from.x;
   const int offsetY = to.y - from.y;
   long long left = std::max<long long>({from.x, 0LL, 0LL - offsetX, (long long)to.x - offsetX});
@@ -73,20 +69,20 @@ void UnscaledBlit(Bitmap& target, Rect to, const Bitmap& source, Rect from, RowO
   const int sx = static_cast<int>(left);
 
   // Overlapping blits within one bitmap read a copy of the source rows first.
-  if (&target == &source && op != RowOp::Copy) {
+  if (&target == &source && Op != RowOp::Copy) {
     Bitmap copy(width, static_cast<int>(bottom - top));
     for (int y = 0; y < copy.Height(); ++y)
       std::memcpy(copy.Row(y), source.Row(static_cast<int>(top) + y) + sx,
                   static_cast<std::size_t>(width) * sizeof(std::uint32_t));
     for (int y = 0; y < copy.Height(); ++y)
-      CombineRow(op, m, target.Row(static_cast<int>(top) + y + offsetY) + sx + offsetX,
-                 copy.Row(y), width);
+      CombineRow<Op>(m, target.Row(static_cast<int>(top) + y + offsetY) + sx + offsetX,
+                     copy.Row(y), width);
     return;
   }
   const bool upward = &target == &source && offsetY > 0;
   for (long long i = 0; i < bottom - top; ++i) {
     const int sy = static_cast<int>(upward ? bottom - 1 - i : top + i);
-    CombineRow(op, m, target.Row(sy + offsetY) + sx + offsetX, source.Row(sy) + sx, width);
+    CombineRow<Op>(m, target.Row(sy + offsetY) + sx + offsetX, source.Row(sy) + sx, width);
   }
 }
 
@@ -141,7 +137,12 @@ bool StretchBlit(Bitmap& target, Rect to, const Bitmap& source, Rect from, std::
   if (target.IsEmpty() || source.IsEmpty()) return true;
   const Minterms m = MintermsOf(rop);
   if (to.width == from.width && to.height == from.height) {
-    UnscaledBlit(target, to, source, from, RowOpOf(rop), m);
+    switch (RowOpOf(rop)) {
+      case RowOp::Copy: UnscaledBlit<RowOp::Copy>(target, to, source, from, m); break;
+      case RowOp::And: UnscaledBlit<RowOp::And>(target, to, source, from, m); break;
+      case RowOp::Or: UnscaledBlit<RowOp::Or>(target, to, source, from, m); break;
+      case RowOp::General: UnscaledBlit<RowOp::General>(target, to, source, from, m); break;
+    }
   } else {
     ScaledBlit(target, to, source, from, m);
   }

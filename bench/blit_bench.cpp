@@ -1,0 +1,89 @@
+// The per-frame blits: a full 512 x 368 buffer copy between surfaces and a 16 x 16 mask and
+// sprite pair, each beside memcpy of the same bytes so the ratio survives a noisy machine.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "surface/surface.h"
+
+namespace {
+
+constexpr int BufferWidth = 512;
+constexpr int BufferHeight = 368;
+
+std::unique_ptr<gfx::Bitmap> Pattern(int w, int h, std::uint32_t seed) {
+  auto b = std::make_unique<gfx::Bitmap>(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b->SetPixel(x, y, (x * 2654435761u + y * 40503u + seed) & 0xFFFFFF);
+  return b;
+}
+
+void BM_BufferCopySurfaces(benchmark::State& state) {
+  Surface scroll, frame;
+  scroll.SetImage(Pattern(BufferWidth, BufferHeight, 1));
+  frame.SetImage(Pattern(BufferWidth, BufferHeight, 2));
+  for (auto _ : state) {
+    scroll.DrawOnto(0, 1, -1, -1, SRCCOPY, frame);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * BufferWidth * BufferHeight * 4);
+}
+BENCHMARK(BM_BufferCopySurfaces);
+
+void BM_BufferMemcpy(benchmark::State& state) {
+  std::vector<std::uint32_t> a(BufferWidth * BufferHeight, 1), b(BufferWidth * BufferHeight, 2);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(a.data());
+    std::memcpy(b.data(), a.data(), a.size() * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * BufferWidth * BufferHeight * 4);
+}
+BENCHMARK(BM_BufferMemcpy);
+
+void BM_MaskAndSprite16(benchmark::State& state) {
+  Surface frame, mask, sprite;
+  frame.SetImage(Pattern(BufferWidth, BufferHeight, 3));
+  mask.SetImage(Pattern(16, 16, 4));
+  sprite.SetImage(Pattern(16, 16, 5));
+  for (auto _ : state) {
+    mask.DrawOnto(100, 120, -1, -1, SRCAND, frame);
+    sprite.DrawOnto(100, 120, -1, -1, SRCPAINT, frame);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MaskAndSprite16);
+
+// Keeps each run's time per iteration so the ratio can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto copy = reporter.times.find("BM_BufferCopySurfaces");
+  const auto memcpyTime = reporter.times.find("BM_BufferMemcpy");
+  if (copy != reporter.times.end() && memcpyTime != reporter.times.end() && memcpyTime->second > 0)
+    std::printf("full-buffer SRCCOPY / memcpy of 753,664 bytes: %.2f (target <= 1.30)\n",
+                copy->second / memcpyTime->second);
+  const auto pair = reporter.times.find("BM_MaskAndSprite16");
+  if (pair != reporter.times.end())
+    std::printf("16 x 16 mask and sprite pair: %.0f ns (target < 200 ns)\n", pair->second);
+  benchmark::Shutdown();
+  return 0;
+}

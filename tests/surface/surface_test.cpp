@@ -1,0 +1,180 @@
+// Surfaces: binding, region copies, draw sizes, and the back-buffer rules for bound and
+// unbound surfaces.
+#include "surface/surface.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/support/fake_window_canvas.h"
+
+namespace {
+
+std::unique_ptr<gfx::Bitmap> Solid(int w, int h, gfx::Colorref c) {
+  auto b = std::make_unique<gfx::Bitmap>(w, h);
+  b->Fill(c);
+  return b;
+}
+
+class SurfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetSurfaceWindow(&canvas); }
+  void TearDown() override { SetSurfaceWindow(nullptr); }
+  FakeWindowCanvas canvas;
+};
+
+}  // namespace
+
+TEST(ResolveDrawSize, FillsMissingSidesFromTheImage) {
+  struct Case {
+    int width, height, imageWidth, imageHeight, expectedWidth, expectedHeight;
+  } cases[] = {
+      {-1, -1, 16, 8, 16, 8}, {0, 0, 16, 8, 16, 8}, {32, -1, 16, 8, 32, 16},
+      {-1, 4, 16, 8, 8, 4},   {5, 0, 3, 7, 5, 11},  {7, 9, 16, 8, 7, 9},
+      {1, 0, 16, 8, 1, 0},
+  };
+  for (const Case& c : cases) {
+    int w = c.width, h = c.height;
+    Surface::ResolveDrawSize(w, h, c.imageWidth, c.imageHeight);
+    EXPECT_EQ(w, c.expectedWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(h, c.expectedHeight) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(SurfaceTest, EmptySurfaceHasNoSizeAndDrawsNothing) {
+  Surface empty, target;
+  target.SetImage(Solid(2, 2, 0x123456));
+  EXPECT_EQ(empty.Width(), 0);
+  EXPECT_EQ(empty.Height(), 0);
+  EXPECT_EQ(empty.DrawOnto(0, 0, -1, -1, SRCCOPY, target), 0);
+  EXPECT_EQ(target.Bitmap()->PixelAt(0, 0), 0x123456u);
+}
+
+TEST_F(SurfaceTest, DrawingOntoItselfReturnsZeroAndChangesNothing) {
+  Surface s;
+  s.SetImage(Solid(2, 2, 0x00FF00));
+  EXPECT_EQ(s.DrawOnto(1, 1, -1, -1, SRCCOPY, s), 0);
+  EXPECT_EQ(s.DrawOntoBitmap(0, 0, -1, -1, SRCCOPY, s.Bitmap()), 0);
+  EXPECT_EQ(s.Bitmap()->PixelAt(0, 0), 0x00FF00u);
+  Surface a, b;  // both empty: the same (absent) image
+  EXPECT_EQ(a.DrawOnto(0, 0, -1, -1, SRCCOPY, b), 0);
+}
+
+TEST_F(SurfaceTest, RopZeroDrawsLikeSourceCopy) {
+  Surface source, target;
+  source.SetImage(Solid(1, 1, 0x0000FF));
+  target.SetImage(Solid(1, 1, 0xFFFFFF));
+  EXPECT_EQ(source.DrawOnto(0, 0, -1, -1, 0, target), 1);
+  EXPECT_EQ(target.Bitmap()->PixelAt(0, 0), 0x0000FFu);
+}
+
+TEST_F(SurfaceTest, DrawOntoBetweenBoundSurfacesNeverTouchesTheWindow) {
+  Surface source, target;
+  source.SetImage(Solid(4, 4, 0xFFFFFF));
+  target.SetImage(Solid(8, 8, 0));
+  source.BindToWindow();
+  target.BindToWindow();
+  EXPECT_EQ(source.DrawOnto(2, 2, -1, -1, SRCCOPY, target), 1);
+  EXPECT_EQ(target.Bitmap()->PixelAt(2, 2), 0xFFFFFFu);
+  EXPECT_EQ(canvas.windowImage.PixelAt(2, 2), 0u);
+  EXPECT_EQ(canvas.backBuffer.PixelAt(2, 2), 0u);
+  EXPECT_EQ(canvas.presents, 0);
+}
+
+TEST_F(SurfaceTest, PutOnBoundSurfaceReachesWindowAndBackBuffer) {
+  Surface frame;
+  frame.SetImage(Solid(3, 2, 0x0000FF));
+  frame.BindToWindow();
+  EXPECT_EQ(frame.Put(1, 1, SRCCOPY), 1);
+  EXPECT_EQ(canvas.windowImage.PixelAt(1, 1), 0x0000FFu);
+  EXPECT_EQ(canvas.windowImage.PixelAt(3, 2), 0x0000FFu);
+  EXPECT_EQ(canvas.windowImage.PixelAt(4, 2), 0u);
+  EXPECT_EQ(canvas.backBuffer.PixelAt(3, 2), 0x0000FFu);
+  EXPECT_EQ(canvas.presents, 1);
+}
+
+TEST_F(SurfaceTest, UnboundSurfaceNeverDrawsOnTheBackBuffer) {
+  Surface frame;
+  frame.SetImage(Solid(3, 2, 0x0000FF));
+  EXPECT_EQ(frame.Put(0, 0, SRCCOPY), 0);  // no window to draw on
+  frame.PutPixel(0, 0, 0x00FF00);
+  EXPECT_EQ(frame.Bitmap()->PixelAt(0, 0), 0x00FF00u);
+  EXPECT_EQ(canvas.backBuffer.PixelAt(0, 0), 0u);
+  EXPECT_EQ(canvas.windowImage.PixelAt(0, 0), 0u);
+}
+
+TEST_F(SurfaceTest, PutPixelOnBoundSurfaceAlsoSetsTheBackBuffer) {
+  Surface mask;
+  mask.SetImage(Solid(4, 4, 0));
+  mask.BindToWindow();
+  mask.PutPixel(3, 2, 0xFFFFFF);
+  EXPECT_EQ(mask.Bitmap()->PixelAt(3, 2), 0xFFFFFFu);
+  EXPECT_EQ(canvas.backBuffer.PixelAt(3, 2), 0xFFFFFFu);
+  EXPECT_EQ(canvas.windowImage.PixelAt(3, 2), 0u);
+  // The repeat follows the flag even outside the surface's own image.
+  mask.PutPixel(10, 10, 0xFFFFFF);
+  EXPECT_EQ(canvas.backBuffer.PixelAt(10, 10), 0xFFFFFFu);
+}
+
+TEST_F(SurfaceTest, BoundRegionCopiesReadTheBackBuffer) {
+  canvas.backBuffer.SetPixel(5, 6, 0x00FF00);
+  canvas.windowImage.SetPixel(5, 6, 0x0000FF);
+  Surface bound, unbound;
+  bound.BindToWindow();
+  ASSERT_EQ(bound.CreateFromWindowRegion(5, 6, 2, 2), 1);
+  EXPECT_EQ(bound.Width(), 2);
+  EXPECT_EQ(bound.Bitmap()->PixelAt(0, 0), 0x00FF00u);
+  // Unbound surfaces have no window: a black image, and the copy reports failure.
+  EXPECT_EQ(unbound.CreateFromWindowRegion(0, 0, 2, 2), 0);
+  EXPECT_EQ(unbound.Width(), 2);
+  // Outside the source reads black; sizes of zero or less make no image.
+  ASSERT_EQ(bound.CreateFromWindowRegion(-1, -1, 2, 2), 1);
+  EXPECT_EQ(bound.Bitmap()->PixelAt(1, 1), 0u);
+  EXPECT_EQ(bound.CreateFromWindowRegion(0, 0, 0, 5), 0);
+  EXPECT_EQ(bound.Bitmap(), nullptr);
+}
+
+TEST_F(SurfaceTest, BindingKeepsTheImage) {
+  Surface s;
+  s.SetImage(Solid(2, 2, 0x010203));
+  gfx::Bitmap* before = s.Bitmap();
+  EXPECT_EQ(s.BindToWindow(), 1);
+  EXPECT_EQ(s.BindToWindow(), 1);
+  EXPECT_EQ(s.Bitmap(), before);
+  EXPECT_EQ(s.useBackBuffer, 1);
+}
+
+TEST_F(SurfaceTest, CreateFromSurfaceCopiesWhetherBoundOrNot) {
+  Surface source, copy;
+  source.SetImage(Solid(4, 4, 0x445566));
+  source.Bitmap()->SetPixel(1, 1, 0x0000FF);
+  EXPECT_EQ(copy.CreateFromSurface(1, 1, 2, 2, source), 1);
+  EXPECT_EQ(copy.Bitmap()->PixelAt(0, 0), 0x0000FFu);
+  copy.BindToWindow();
+  EXPECT_EQ(copy.CreateFromSurface(0, 0, 3, 3, source), 1);
+  EXPECT_EQ(copy.Bitmap()->PixelAt(1, 1), 0x0000FFu);
+  EXPECT_EQ(canvas.presents, 0);
+}
+
+TEST_F(SurfaceTest, CreateFromSurfaceRefusesItselfAndEmptySources) {
+  Surface s, emptyA, emptyB;
+  s.SetImage(Solid(2, 2, 0x111111));
+  gfx::Bitmap* before = s.Bitmap();
+  EXPECT_EQ(s.CreateFromSurface(0, 0, 1, 1, s), 0);
+  EXPECT_EQ(s.Bitmap(), before);
+  EXPECT_EQ(emptyA.CreateFromSurface(0, 0, 1, 1, emptyB), 0);
+  EXPECT_EQ(emptyA.Bitmap(), nullptr);
+  EXPECT_EQ(s.CreateFromSurface(0, 0, 1, 1, emptyA), 0);
+  EXPECT_EQ(s.Bitmap(), before);
+}
+
+TEST_F(SurfaceTest, ScaledPutUsesNearestNeighbour) {
+  Surface s;
+  s.SetImage(Solid(2, 1, 0x0000FF));
+  s.Bitmap()->SetPixel(1, 0, 0xFF0000);
+  s.BindToWindow();
+  EXPECT_EQ(s.PutScaled(0, 0, 4, -1, SRCCOPY), 1);  // height follows the aspect ratio: 2
+  EXPECT_EQ(canvas.windowImage.PixelAt(1, 1), 0x0000FFu);
+  EXPECT_EQ(canvas.windowImage.PixelAt(2, 1), 0xFF0000u);
+  EXPECT_EQ(canvas.windowImage.PixelAt(0, 2), 0u);
+}
