@@ -1,0 +1,16 @@
+// The number conversion of a data-file field and the rules that store its result
+// into the fixed-width fields of the tables.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Decimal with optional sign and fraction, or the unsigned &H / &O forms; text that
+// holds no number gives 0. Never fails.
+double FieldNumber(std::string_view text);
+
+// Truncates toward zero to 32 bits and keeps the low 16; outside the 32-bit range gives 0.
+int16_t StoreField16(double number);
+
+// Truncates toward zero to 64 bits and keeps the low 32; outside the 64-bit range gives 0.
+int32_t StoreCell32(double number);

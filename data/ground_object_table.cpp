@@ -1,0 +1,54 @@
+// Reads the ground object records field by field and registers each under its trigger row.
+#include "data/ground_object_table.h"
+
+#include <string>
+
+#include "data/record_loading.h"
+#include "data/row_triggers.h"
+#include "data/unreadable_file.h"
+
+GroundObjectTableData GroundObjectTable = {};
+
+namespace {
+
+// Fields 2 and 3 (between kindCode and xTile) and field 8 are read and dropped.
+constexpr int FieldsAfterKindCode = 2;
+constexpr int FieldsAfterYStart = 1;
+
+}  // namespace
+
+void ReadGroundObjectTable(RecordFieldReader& reader, TextOutput& progress) {
+  std::string text;
+  SkipFields(reader, text, GroundObjectFields);
+  for (int g = 1; g <= GroundObjectRecords; ++g) {
+    // A record with no field in the data does not exist; registering it would spawn
+    // a phantom object at row 0.
+    if (reader.AtEnd()) return;
+    ShowRecordNumber(progress, g);
+    GroundObjectTable.kindCode[g] = ReadField16(reader, text);
+    SkipFields(reader, text, FieldsAfterKindCode);
+    GroundObjectTable.xTile[g] = ReadField16(reader, text);
+    GroundObjectTable.triggerRow[g] = ReadField16(reader, text);
+    GroundObjectTable.xFine[g] = ReadField16(reader, text);
+    GroundObjectTable.yStart[g] = ReadField16(reader, text);
+    SkipFields(reader, text, FieldsAfterYStart);
+    RegisterRowTrigger(GroundObjectTable.triggerRow[g], g * GroundObjectTriggerScale);
+  }
+}
+
+void LoadGroundObjectTable(TextOutput& progress) {
+  LoadGroundObjectTable(GroundObjectFileName, progress);
+}
+
+void LoadGroundObjectTable(const std::filesystem::path& path, TextOutput& progress) {
+  RecordFieldReader reader;
+  if (!reader.OpenFile(path)) {
+    ReportUnreadableFile(path);
+    return;
+  }
+  ReadGroundObjectTable(reader, progress);
+  if (reader.ReadFailed()) ReportUnreadableFile(path);
+  reader.CloseFile();
+}
+
+void ResetGroundObjectTable() { GroundObjectTable = {}; }

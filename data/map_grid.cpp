@@ -1,0 +1,86 @@
+// Reads the map grid file whole and cuts it into fields in place: comma ends a field,
+// CR ends a field and the line, a zero byte ends the data.
+#include "data/map_grid.h"
+
+#include <algorithm>
+#include <iterator>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <system_error>
+
+#include "data/field_number.h"
+#include "data/unreadable_file.h"
+
+int32_t MapGrid[MapGridColumns * MapGridRows] = {};
+
+namespace {
+
+constexpr char Comma = ',';
+constexpr char CarriageReturn = '\r';
+constexpr char ZeroByte = 0;
+
+}  // namespace
+
+int32_t MapGridCell(int column, int row) {
+  if (column < 0 || column >= MapGridColumns || row < 0 || row >= MapGridRows) return 0;
+  return MapGrid[column * MapGridRows + row];
+}
+
+void ScanMapGrid(const char* text) {
+  const char* at = text;
+  int column = 0;
+  int row = 0;
+  while (*at != ZeroByte && row < MapGridRows) {
+    const char* fieldStart = at;
+    while (*at != ZeroByte && *at != Comma && *at != CarriageReturn) ++at;
+    // A longer field keeps its first MapFieldBytes bytes, as the field buffer would.
+    const auto length = std::min<std::size_t>(at - fieldStart, MapFieldBytes);
+    const bool lineEnds = *at == CarriageReturn;
+    if (*at == Comma) {
+      ++at;
+    } else if (lineEnds) {
+      ++at;
+      // The byte after the CR (the LF) is passed over, but never the end of the data.
+      if (*at != ZeroByte) ++at;
+    }
+
+    if (column < MapGridColumns) {
+      MapGrid[column * MapGridRows + row] = StoreCell32(FieldNumber({fieldStart, length}));
+    }
+    ++column;
+    if (lineEnds) {
+      column = 0;
+      ++row;
+    }
+  }
+}
+
+void LoadMapGrid() { LoadMapGrid(MapGridFileName); }
+
+void LoadMapGrid(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) {
+    ReportUnreadableFile(path);
+    return;
+  }
+  // One byte more than the file, left zero, ends the scan.
+  std::unique_ptr<char[]> text(new (std::nothrow) char[size + 1]());
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (text == nullptr || file == nullptr) {
+    if (file != nullptr) std::fclose(file);
+    ReportUnreadableFile(path);
+    return;
+  }
+  const std::size_t got = std::fread(text.get(), 1, size, file);
+  std::fclose(file);
+  if (got != size) {
+    ReportUnreadableFile(path);
+    return;
+  }
+  ScanMapGrid(text.get());
+}
+
+void ResetMapGrid() { std::fill(std::begin(MapGrid), std::end(MapGrid), 0); }

@@ -1,0 +1,22 @@
+// The row trigger index: for each map row, up to four records to spawn when the row
+// enters. A value 1-255 is a mover record, a multiple of 256 a ground object record x 256.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int TriggerRows = 4096;
+inline constexpr int TriggerSlots = 4;
+inline constexpr int32_t GroundObjectTriggerScale = 256;
+inline constexpr int32_t MoverTriggerMask = 255;
+
+// Slot s of row r is element r * TriggerSlots + s.
+extern int32_t RowTriggers[TriggerRows * TriggerSlots];
+
+// Puts value into the row's first empty slot; a fifth trigger, or a row outside the
+// index, is dropped without notice.
+void RegisterRowTrigger(int row, int32_t value);
+
+// The slot's value, 0 for a row or slot outside the index.
+int32_t RowTrigger(int row, int slot);
+
+void ResetRowTriggers();

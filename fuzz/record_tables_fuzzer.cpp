@@ -1,0 +1,27 @@
+// Fuzzes the record field reader through both record-table readers, from memory.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "data/ground_object_table.h"
+#include "data/mover_path_table.h"
+#include "data/row_triggers.h"
+
+namespace {
+struct SilentOutput : TextOutput {
+  void SetTextPosition(int, int) override {}
+  void PrintText(std::string_view) override {}
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  SilentOutput progress;
+  RecordFieldReader reader;
+  ResetRowTriggers();
+  reader.OpenMemory(bytes);
+  ReadMoverPathTable(reader, progress);
+  reader.OpenMemory(bytes);
+  ReadGroundObjectTable(reader, progress);
+  return 0;
+}
