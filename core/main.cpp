@@ -1,7 +1,23 @@
-// Entry point of the viewer.
+// Entry point: read the options, then start the viewer.
 #include <cstdio>
 
-int main() {
-  std::puts("korvane-map: the window and the playback are not built yet.");
-  return 0;
+#include "core/command_line.h"
+#include "core/program_start.h"
+
+int main(int argc, char** argv) {
+  ViewerOptions options;
+  std::string error;
+  if (!ParseCommandLine(argc, argv, options, error)) {
+    std::fprintf(stderr, "korvane-map: %s (see --help)\n", error.c_str());
+    return 2;
+  }
+  if (options.showHelp) {
+    std::fputs(HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.showVersion) {
+    std::puts("korvane-map " KORVANE_VERSION);
+    return 0;
+  }
+  return RunViewer(options);
 }

@@ -14,7 +14,7 @@ class Clock {
   virtual void SleepMs(std::uint32_t milliseconds) = 0;
 };
 
-// The process's monotonic clock; its tick is 0 at the first call.
+// The system's monotonic clock, counting from an arbitrary start such as boot.
 Clock& SystemClock();
 
 }  // namespace gfx

@@ -10,9 +10,10 @@ namespace {
 class SteadyClock final : public Clock {
  public:
   std::uint32_t TickMs() override {
-    auto elapsed = std::chrono::steady_clock::now() - start_;
-    return static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    // Milliseconds of the monotonic clock's own epoch (the system's uptime on Linux).
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return static_cast<std::uint32_t>(ms.count());
   }
   void SleepMs(std::uint32_t milliseconds) override {
     if (milliseconds == 0) {
@@ -21,9 +22,6 @@ class SteadyClock final : public Clock {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   }
-
- private:
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace

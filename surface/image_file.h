@@ -10,6 +10,9 @@
 
 enum class ImageKind : std::int32_t { None = 0, Bmp = 1, Jpeg = 2, Gif = 3, Png = 4 };
 
+// Ownership: the record owns what its last load produced until PixelSurface::Load takes it
+// over with TakeBitmap on success; from then on the surface alone owns (and disposes of) the
+// image, and the record keeps only kind and size. Every image is thus deleted exactly once.
 class ImageFile {
  public:
   ImageFile() = default;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -63,6 +64,9 @@ class Surface {
   std::int32_t useBackBuffer = 0;
 };
 
+// A Surface that loads image files through its ImageFile and caches its pixels. The cache is
+// filled by at most one worker thread, which reads its own copy of the image (workerBitmap).
+// The worker is stopped by a flag it tests after each row; the stopper joins it.
 class PixelSurface : public Surface {
  public:
   PixelSurface() = default;
@@ -80,6 +84,7 @@ class PixelSurface : public Surface {
   gfx::Colorref PixelAt(int x, int y);
 
   ImageFile imageFile;
+  // Written by the worker before it sets ready; read by others only after reading ready 1.
   std::unique_ptr<gfx::Colorref[]> pixels;
   std::int32_t ready = 0;  // guarded by lock
   std::mutex lock;
@@ -90,6 +95,17 @@ class PixelSurface : public Surface {
 
  private:
   void StopWorker();
-  std::atomic<bool> stopRequested_{false};
+  // Not ready, no cache; only while no worker runs.
+  void DropCache();
+  // Sleeps for the row delay, or less when a stop is asked for; false once stopped.
+  bool PauseAfterRow();
+
+  // The size the cache was filled at, published with pixels.
+  int cacheWidth_ = 0;
+  int cacheHeight_ = 0;
   std::atomic<bool> workerRunning_{false};
+  // stopRequested_ is guarded by stopLock_, so that a stop wakes a worker in its pause.
+  bool stopRequested_ = false;
+  std::mutex stopLock_;
+  std::condition_variable stopSignal_;
 };

@@ -1,0 +1,93 @@
+// Option parsing and the --help text.
+#include "core/command_line.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+bool ParseUnsigned(std::string_view text, std::uint64_t& value) {
+  if (text.empty()) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseFrameList(std::string_view text, std::vector<std::uint64_t>& frames) {
+  while (true) {
+    const std::size_t comma = text.find(',');
+    std::uint64_t frame = 0;
+    if (!ParseUnsigned(text.substr(0, comma), frame)) return false;
+    frames.push_back(frame);
+    if (comma == std::string_view::npos) return true;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string_view text;
+    if (arg == "--help" || arg == "-h") {
+      options.showHelp = true;
+    } else if (arg == "--version") {
+      options.showVersion = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--unpaced") {
+      options.unpaced = true;
+    } else if (arg == "--data") {
+      if (!value(text)) return false;
+      options.dataFolder = text;
+    } else if (arg == "--capture") {
+      if (!value(text)) return false;
+      options.captureFolder = text;
+    } else if (arg == "--capture-every") {
+      if (!value(text)) return false;
+      std::uint64_t every = 0;
+      if (!ParseUnsigned(text, every) || every == 0 || every > UINT32_MAX) {
+        error = "--capture-every needs a whole number of at least 1";
+        return false;
+      }
+      options.captureEvery = static_cast<std::uint32_t>(every);
+    } else if (arg == "--escape-at") {
+      if (!value(text)) return false;
+      if (!ParseFrameList(text, options.escapeAt)) {
+        error = "--escape-at needs frame numbers separated by commas";
+        return false;
+      }
+    } else {
+      error = "unknown option " + std::string(arg);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string HelpText() {
+  return "Usage: korvane-map [options]\n"
+         "Plays back the area maps found in the working directory.\n"
+         "\n"
+         "  --data DIR          use DIR as the working directory\n"
+         "  --headless          run without a window: the text goes to standard output and\n"
+         "                      standard input is the keyboard (a line answers AREA=, one\n"
+         "                      byte is one key; the end of input closes the viewer)\n"
+         "  --unpaced           do not wait between frames\n"
+         "  --capture DIR       write presented frames as DIR/frame-NNNNNN.png\n"
+         "  --capture-every N   capture every Nth presented frame (default 1)\n"
+         "  --escape-at K[,K...]  headless only: press Escape when K frames have been\n"
+         "                      presented, holding it for one frame (34 ms); while paused,\n"
+         "                      every 34 ms without a frame counts as one, so 100,130 pauses\n"
+         "                      at frame 100 for about a second\n"
+         "  --version           print the version\n"
+         "  --help              print this help\n";
+}

@@ -1,0 +1,21 @@
+// The viewer's command-line options. Without any, it runs on the working directory in a window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ViewerOptions {
+  std::string dataFolder;          // --data DIR: the working directory
+  bool headless = false;           // --headless
+  bool unpaced = false;            // --unpaced
+  std::string captureFolder;       // --capture DIR
+  std::uint32_t captureEvery = 1;  // --capture-every N
+  std::vector<std::uint64_t> escapeAt;  // --escape-at K[,K...]
+  bool showHelp = false;
+  bool showVersion = false;
+};
+
+// False with a message in `error` for an unknown option or a bad value.
+bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options, std::string& error);
+std::string HelpText();

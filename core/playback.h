@@ -1,0 +1,43 @@
+// The area loop: the AREA= prompt, the row-by-row playback with its frame composition, and
+// the box primitive that draws the screen border and the top bar.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/bitmap.h"
+#include "platform/console_window.h"
+
+inline constexpr std::int32_t FirstArea = 1;
+inline constexpr std::int32_t LastArea = 16;
+inline constexpr std::int32_t LastPlaybackRow = -39;  // row 0 then scrolls out of the screen area
+inline constexpr int SubStepsPerRow = 8;
+inline constexpr int MapRowTiles = 28;
+inline constexpr std::uint32_t FrameMs = 34;
+inline constexpr std::uint32_t ShortFrameMs = 33;  // every third frame: 101 ms per three
+inline constexpr gfx::Colorref BorderRed = 255;
+inline constexpr gfx::Colorref Black = 0;
+
+enum BoxStyle : std::int32_t { BoxLine = 0, BoxOutline = 1, BoxFilled = 2 };
+// x1 and y1 both equal to this start from the end point of the previous box.
+inline constexpr std::int32_t FromLastPoint = INT32_MIN;
+
+// Styles: 0 a line (both end points drawn), 1 an outline, 2 a filled box, covering x1..x2 and
+// y1..y2 inclusive. A non-zero target draws into the FrameBuffer, zero onto the window and
+// its back buffer.
+void DrawBox(std::int32_t x1, std::int32_t y1, bool relative, std::int32_t x2, std::int32_t y2,
+             gfx::Colorref colour, std::int32_t style, gfx::Colorref fill, std::uint8_t target);
+
+std::int32_t AreaStartRow(std::int32_t area);
+// Spawns the objects registered for a row (rows below 0 fire nothing).
+void RunTriggerPass(std::int32_t row);
+// One frame: new strip and row label at sub-step 0, scroll, objects, border, bar, present,
+// pause check and frame wait.
+void PlayFrame(std::int32_t row, int subStep);
+// Rows from the area's start row down to LastPlaybackRow.
+void PlayRows(std::int32_t area);
+// Prompt, playback, key wait: one turn of the area loop. Returns without playing when the
+// answer is outside 1..16.
+void PlayAreaOnce(gfx::ConsoleWindow& console);
+[[noreturn]] void PlayArea(gfx::ConsoleWindow& console);
+
+void ResetPlayback();

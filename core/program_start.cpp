@@ -1,0 +1,108 @@
+// Start-up in its fixed order, top to bottom.
+#include "core/program_start.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+#include "core/asset_loading.h"
+#include "core/frame_capture.h"
+#include "core/frame_pacing.h"
+#include "core/playback.h"
+#include "core/viewer_surfaces.h"
+#include "data/ground_object_table.h"
+#include "data/map_grid.h"
+#include "data/mover_path_table.h"
+#include "data/text_output.h"
+#include "objects/kind_map.h"
+#include "platform/console_window.h"
+#include "surface/surface.h"
+
+namespace {
+
+constexpr int ReadyPollMs = 20;
+
+// The record readers' progress goes to the console's text layer.
+class ConsoleTextOutput final : public TextOutput {
+ public:
+  explicit ConsoleTextOutput(gfx::ConsoleWindow& console) : console_(console) {}
+  void SetTextPosition(int column, int line) override { console_.SetTextPosition(column, line); }
+  void PrintText(std::string_view text) override { console_.PrintText(text); }
+
+ private:
+  gfx::ConsoleWindow& console_;
+};
+
+class ConsoleEscapeKey final : public EscapeKey {
+ public:
+  explicit ConsoleEscapeKey(gfx::ConsoleWindow& console) : console_(console) {}
+  bool IsDown() override { return console_.IsEscapeDown(); }
+
+ private:
+  gfx::ConsoleWindow& console_;
+};
+
+std::unique_ptr<gfx::ConsoleWindow> OpenConsole(const ViewerOptions& options) {
+  if (options.headless) {
+    gfx::ConsoleWindowOptions headless;
+    headless.headless = true;
+    headless.escapeAt = options.escapeAt;
+    return gfx::CreateHeadlessConsoleWindow(headless);
+  }
+  return gfx::CreateSdlConsoleWindow();
+}
+
+}  // namespace
+
+int RunViewer(const ViewerOptions& options) {
+  if (!options.dataFolder.empty()) {
+    std::error_code error;
+    std::filesystem::current_path(options.dataFolder, error);
+    if (error) {
+      std::fprintf(stderr, "korvane-map: cannot use %s as the data folder: %s\n",
+                   options.dataFolder.c_str(), error.message().c_str());
+      return 2;
+    }
+  }
+  if (!options.captureFolder.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(options.captureFolder, error);
+    if (error) {
+      std::fprintf(stderr, "korvane-map: cannot create %s: %s\n", options.captureFolder.c_str(),
+                   error.message().c_str());
+      return 2;
+    }
+  }
+  SetFrameCapture(options.captureFolder, options.captureEvery);
+
+  std::unique_ptr<gfx::ConsoleWindow> console = OpenConsole(options);
+  if (!console) {
+    std::fprintf(stderr, "korvane-map: no display can be opened; run with --headless\n");
+    return 1;
+  }
+  console->Start();
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ReadyPollMs));
+  } while (!console->IsReady());
+  SetSurfaceWindow(console.get());
+
+  console->SetTitle("KORVANE MAP");
+  console->SetSmallIcon();
+  console->RemoveSizingAndBoxes();
+  console->PlaceWindow(0, 0, gfx::WindowOuterWidth, gfx::WindowOuterHeight);
+
+  // The surfaces are constructed empty with the program; nothing to do for them here.
+  LoadAssets();
+  LoadMapGrid();
+  BuildKindMap();
+  ConsoleTextOutput progress(*console);
+  LoadMoverPathTable(progress);
+  LoadGroundObjectTable(progress);
+
+  ConsoleEscapeKey escape(*console);
+  SetPacingServices(&gfx::SystemClock(), &escape, options.unpaced);
+  PlayArea(*console);
+}

@@ -1,0 +1,158 @@
+// Sniffs the JPEG frame header or the GIF screen and first image descriptor for the size,
+// then lets SDL2_image's format-specific loader decode and converts to COLORREF pixels.
+#include "surface/picture_decoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace {
+
+bool SizeAcceptable(long long width, long long height) {
+  return width > 0 && height > 0 && width <= gfx::Bitmap::MaxDimension &&
+         height <= gfx::Bitmap::MaxDimension &&
+         static_cast<unsigned long long>(width * height) <= gfx::Bitmap::MaxPixels;
+}
+
+// Reads bytes front to back and never past the end.
+struct Cursor {
+  const std::uint8_t* bytes;
+  std::size_t size;
+  std::size_t at = 0;
+
+  std::size_t Remaining() const { return size - at; }
+  bool Skip(std::size_t count) {
+    if (count > Remaining()) return false;
+    at += count;
+    return true;
+  }
+  bool Byte(unsigned& out) {
+    if (Remaining() < 1) return false;
+    out = bytes[at++];
+    return true;
+  }
+  bool Be16(unsigned& out) {
+    if (Remaining() < 2) return false;
+    out = (unsigned{bytes[at]} << 8) | bytes[at + 1];
+    at += 2;
+    return true;
+  }
+  bool Le16(unsigned& out) {
+    if (Remaining() < 2) return false;
+    out = bytes[at] | (unsigned{bytes[at + 1]} << 8);
+    at += 2;
+    return true;
+  }
+};
+
+constexpr unsigned JpegMarkerPrefix = 0xFF;
+constexpr unsigned JpegStartOfImage = 0xD8;
+constexpr unsigned JpegStartOfScan = 0xDA;
+constexpr unsigned JpegEndOfImage = 0xD9;
+
+// SOF0..SOF15 carry the frame size; C4 (Huffman tables), C8 (reserved) and CC (arithmetic
+// conditioning) share the range but are no frame headers.
+bool IsStartOfFrame(unsigned marker) {
+  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+// Markers without a length field.
+bool IsStandalone(unsigned marker) {
+  return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
+}
+
+// True when the first frame header before the scan names an acceptable size.
+bool JpegSizeAcceptable(const std::uint8_t* bytes, std::size_t size) {
+  Cursor c{bytes, size};
+  unsigned prefix = 0, marker = 0;
+  if (!c.Byte(prefix) || !c.Byte(marker) || prefix != JpegMarkerPrefix ||
+      marker != JpegStartOfImage)
+    return false;
+  for (;;) {
+    if (!c.Byte(prefix) || prefix != JpegMarkerPrefix) return false;
+    do {
+      if (!c.Byte(marker)) return false;
+    } while (marker == JpegMarkerPrefix);  // fill bytes
+    if (IsStandalone(marker)) continue;
+    if (marker == JpegStartOfScan || marker == JpegEndOfImage) return false;
+    unsigned length = 0;
+    if (!c.Be16(length) || length < 2) return false;
+    if (IsStartOfFrame(marker)) {
+      unsigned precision = 0, height = 0, width = 0;
+      if (!c.Byte(precision) || !c.Be16(height) || !c.Be16(width)) return false;
+      return SizeAcceptable(width, height);
+    }
+    if (!c.Skip(length - 2)) return false;
+  }
+}
+
+constexpr std::size_t GifSignatureSize = 6;
+constexpr unsigned GifGlobalTableFlag = 0x80;
+constexpr unsigned GifTableSizeMask = 0x07;
+constexpr unsigned GifExtensionIntroducer = 0x21;
+constexpr unsigned GifImageSeparator = 0x2C;
+
+// True when the logical screen and the first image descriptor both name acceptable sizes.
+bool GifSizeAcceptable(const std::uint8_t* bytes, std::size_t size) {
+  Cursor c{bytes, size};
+  unsigned screenWidth = 0, screenHeight = 0, flags = 0;
+  if (!c.Skip(GifSignatureSize) || !c.Le16(screenWidth) || !c.Le16(screenHeight) ||
+      !c.Byte(flags) || !c.Skip(2))
+    return false;
+  if (!SizeAcceptable(screenWidth, screenHeight)) return false;
+  if ((flags & GifGlobalTableFlag) && !c.Skip(3u << ((flags & GifTableSizeMask) + 1))) return false;
+  for (;;) {
+    unsigned block = 0;
+    if (!c.Byte(block)) return false;
+    if (block == GifImageSeparator) {
+      unsigned left = 0, top = 0, width = 0, height = 0;
+      if (!c.Le16(left) || !c.Le16(top) || !c.Le16(width) || !c.Le16(height)) return false;
+      return SizeAcceptable(width, height);
+    }
+    if (block != GifExtensionIntroducer || !c.Skip(1)) return false;
+    unsigned subBlock = 0;
+    do {
+      if (!c.Byte(subBlock) || !c.Skip(subBlock)) return false;
+    } while (subBlock != 0);
+  }
+}
+
+using SdlLoader = SDL_Surface* (*)(SDL_RWops*);
+
+std::unique_ptr<gfx::Bitmap> Decode(const std::uint8_t* bytes, std::size_t size, SdlLoader load) {
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+  if (stream == nullptr) return nullptr;
+  SDL_Surface* loaded = load(stream);
+  SDL_RWclose(stream);
+  if (loaded == nullptr) return nullptr;
+  // XBGR8888 is COLORREF's byte order in a 32-bit word.
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XBGR8888, 0);
+  SDL_FreeSurface(loaded);
+  if (converted == nullptr) return nullptr;
+  std::unique_ptr<gfx::Bitmap> image;
+  if (SizeAcceptable(converted->w, converted->h) && SDL_LockSurface(converted) == 0) {
+    image = std::make_unique<gfx::Bitmap>(converted->w, converted->h);
+    for (int y = 0; y < converted->h; ++y) {
+      const auto* src = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const unsigned char*>(converted->pixels) + y * converted->pitch);
+      std::uint32_t* dst = image->Row(y);
+      for (int x = 0; x < converted->w; ++x) dst[x] = src[x] & gfx::ColorMask;
+    }
+    SDL_UnlockSurface(converted);
+  }
+  SDL_FreeSurface(converted);
+  return image;
+}
+
+// SDL_RWFromConstMem takes an int size.
+constexpr std::size_t MaxStreamBytes = 0x7FFFFFFF;
+
+}  // namespace
+
+std::unique_ptr<gfx::Bitmap> DecodeJpeg(const std::uint8_t* bytes, std::size_t size) {
+  if (bytes == nullptr || size > MaxStreamBytes || !JpegSizeAcceptable(bytes, size)) return nullptr;
+  return Decode(bytes, size, IMG_LoadJPG_RW);
+}
+
+std::unique_ptr<gfx::Bitmap> DecodeGif(const std::uint8_t* bytes, std::size_t size) {
+  if (bytes == nullptr || size > MaxStreamBytes || !GifSizeAcceptable(bytes, size)) return nullptr;
+  return Decode(bytes, size, IMG_LoadGIF_RW);
+}

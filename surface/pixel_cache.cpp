@@ -1,0 +1,146 @@
+// The pixel cache of a PixelSurface: one worker thread copies a private copy of the image
+// row by row into the cache, pausing after each row, then marks the cache ready.
+#include <chrono>
+#include <new>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+#include "platform/blit.h"
+#include "platform/message_box.h"
+#include "surface/surface.h"
+
+namespace {
+
+constexpr std::string_view ErrorCaption = "エラー";
+constexpr std::string_view CannotAttachImage =
+    "ピクセル情報の取得に失敗。与えられたHBITMAPが新規DCに結合できない。";
+
+// A copy of `image` at the surface's size; black where `image` is missing or smaller.
+std::unique_ptr<gfx::Bitmap> WorkerCopy(const gfx::Bitmap* image, int width, int height) {
+  std::unique_ptr<gfx::Bitmap> copy;
+  try {
+    copy = std::make_unique<gfx::Bitmap>(width, height);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  if (image != nullptr) gfx::Blit(*copy, 0, 0, *image, gfx::RopSrcCopy);
+  return copy;
+}
+
+}  // namespace
+
+// With a joined stop flag a worker always ends, so the "could not stop the previous worker"
+// message of a forced stop has no case here.
+void PixelSurface::StopWorker() {
+  if (!worker.joinable()) return;
+  {
+    std::lock_guard<std::mutex> guard(stopLock_);
+    stopRequested_ = true;
+  }
+  stopSignal_.notify_all();
+  worker.join();
+  worker = std::thread();
+  workerId = std::thread::id();
+  workerRunning_.store(false);
+  workerBitmap.reset();
+}
+
+void PixelSurface::StartPixelWorker(const gfx::Bitmap* image) {
+  StopWorker();
+  // The old cache belongs to the old image, whoever calls us.
+  DropCache();
+  if (rowDelay.load() < 0) return;
+
+  const int width = Width();
+  const int height = Height();
+  if (image == nullptr) gfx::ShowErrorBox(ErrorCaption, CannotAttachImage);
+  workerBitmap = WorkerCopy(image, width, height);
+  // Without a copy there is nothing to read: the cache stays not ready.
+  if (!workerBitmap) return;
+
+  {
+    std::lock_guard<std::mutex> guard(stopLock_);
+    stopRequested_ = false;
+  }
+  workerRunning_.store(true);
+  try {
+    worker = std::thread(PixelWorker, this);
+    workerId = worker.get_id();
+  } catch (const std::system_error&) {
+    workerRunning_.store(false);
+    workerBitmap.reset();
+  }
+}
+
+void PixelSurface::DropCache() {
+  SetReady(0);
+  pixels.reset();
+  cacheWidth_ = 0;
+  cacheHeight_ = 0;
+}
+
+bool PixelSurface::PauseAfterRow() {
+  // The delay is read anew after each row; a negative one at this point counts as 0.
+  const std::int32_t delay = rowDelay.load();
+  std::unique_lock<std::mutex> guard(stopLock_);
+  if (stopRequested_) return false;
+  if (delay <= 0) {
+    guard.unlock();
+    std::this_thread::yield();
+    return true;
+  }
+  return !stopSignal_.wait_for(guard, std::chrono::milliseconds(delay),
+                               [this] { return stopRequested_; });
+}
+
+void PixelSurface::PixelWorker(PixelSurface* surface) {
+  // The copy is the worker's alone from here; it goes when the worker ends, stopped or not.
+  const std::unique_ptr<gfx::Bitmap> image = std::move(surface->workerBitmap);
+  const int width = image->Width();
+  const int height = image->Height();
+  std::unique_ptr<gfx::Colorref[]> cache(
+      new (std::nothrow) gfx::Colorref[static_cast<std::size_t>(width) * height]());
+  if (!cache) {
+    surface->workerRunning_.store(false);
+    return;
+  }
+  for (int y = 0; y < height; ++y) {
+    const gfx::Colorref* row = image->Row(y);
+    gfx::Colorref* out = cache.get() + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) out[x] = row[x] & gfx::ColorMask;
+    if (!surface->PauseAfterRow()) {
+      surface->workerRunning_.store(false);
+      return;
+    }
+  }
+  surface->pixels = std::move(cache);
+  surface->cacheWidth_ = width;
+  surface->cacheHeight_ = height;
+  // No longer running before ready: whoever sees the cache ready may set a new delay.
+  surface->workerRunning_.store(false);
+  surface->SetReady(1);
+}
+
+int PixelSurface::SetRowDelay(std::int32_t milliseconds) {
+  if (workerRunning_.load()) return 0;
+  rowDelay.store(milliseconds);
+  return 1;
+}
+
+int PixelSurface::IsPixelCacheReady() {
+  std::lock_guard<std::mutex> guard(lock);
+  return ready;
+}
+
+void PixelSurface::SetReady(std::int32_t flag) {
+  std::lock_guard<std::mutex> guard(lock);
+  ready = flag;
+}
+
+gfx::Colorref PixelSurface::PixelAt(int x, int y) {
+  if (IsPixelCacheReady() != 1) return 0;
+  if (y < 0 || y >= Height() || y >= cacheHeight_) return 0;
+  if (x < 0 || x >= Width() || x >= cacheWidth_) return 0;
+  return pixels[static_cast<std::size_t>(y) * cacheWidth_ + x];
+}

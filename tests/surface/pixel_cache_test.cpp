@@ -1,0 +1,152 @@
+// The pixel cache worker: the cache's contents and bounds, the row delay, stopping a running
+// worker on a second load or on destruction, and the attach-failure message.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "surface/surface.h"
+#include "tests/support/recording_message_box.h"
+#include "tests/surface/surface_test_files.h"
+
+namespace {
+
+// Long enough that a worker of a few rows is surely still running when the test looks.
+constexpr std::int32_t SlowRowDelay = 300;
+constexpr auto ReadyTimeout = std::chrono::seconds(20);
+
+gfx::Colorref Pattern(int x, int y) { return gfx::Rgb(10 + x, 20 + y, 30 + x * y); }
+
+std::unique_ptr<gfx::Bitmap> PatternBitmap(int width, int height) {
+  auto b = std::make_unique<gfx::Bitmap>(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) b->SetPixel(x, y, Pattern(x, y));
+  return b;
+}
+
+bool WaitForReady(PixelSurface& s) {
+  const auto deadline = std::chrono::steady_clock::now() + ReadyTimeout;
+  while (s.IsPixelCacheReady() != 1) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+class PixelCacheTest : public surface_test::ScratchDirTest {};
+
+}  // namespace
+
+TEST(PixelCache, FilledCacheHoldsEveryPixelAndZeroOutside) {
+  PixelSurface s;
+  EXPECT_EQ(s.PixelAt(0, 0), 0u);  // nothing adopted
+  s.Adopt(PatternBitmap(7, 5));
+  ASSERT_TRUE(WaitForReady(s));
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) ASSERT_EQ(s.PixelAt(x, y), Pattern(x, y)) << x << "," << y;
+  const int outside[][2] = {{-1, 0}, {0, -1}, {7, 0}, {0, 5}, {7, 5}, {-1, -1}, {1 << 30, 2}};
+  for (const auto& p : outside) EXPECT_EQ(s.PixelAt(p[0], p[1]), 0u) << p[0] << "," << p[1];
+}
+
+TEST(PixelCache, WorkerReadsItsOwnCopyOfTheImage) {
+  PixelSurface s;
+  ASSERT_EQ(s.SetRowDelay(SlowRowDelay), 1);
+  s.Adopt(PatternBitmap(3, 2));
+  // Drawing on the image while the worker runs does not reach the cache of this adoption.
+  s.Bitmap()->Fill(gfx::Rgb(1, 2, 3));
+  ASSERT_TRUE(WaitForReady(s));
+  EXPECT_EQ(s.PixelAt(2, 1), Pattern(2, 1));
+}
+
+TEST(PixelCache, NotReadyWhileFillingAndRowDelayRefusedUntilDone) {
+  PixelSurface s;
+  ASSERT_EQ(s.SetRowDelay(SlowRowDelay), 1);
+  s.Adopt(PatternBitmap(4, 2));
+  EXPECT_EQ(s.IsPixelCacheReady(), 0);
+  EXPECT_EQ(s.PixelAt(1, 1), 0u);
+  EXPECT_EQ(s.SetRowDelay(0), 0);
+  EXPECT_EQ(s.rowDelay.load(), SlowRowDelay);
+  ASSERT_TRUE(WaitForReady(s));
+  EXPECT_EQ(s.SetRowDelay(0), 1);
+  EXPECT_EQ(s.rowDelay.load(), 0);
+}
+
+TEST(PixelCache, NegativeDelayStartsNoWorker) {
+  PixelSurface s;
+  ASSERT_EQ(s.SetRowDelay(-1), 1);
+  s.Adopt(PatternBitmap(3, 3));
+  EXPECT_FALSE(s.worker.joinable());
+  EXPECT_EQ(s.IsPixelCacheReady(), 0);
+  EXPECT_EQ(s.PixelAt(1, 1), 0u);
+  EXPECT_EQ(s.SetRowDelay(5), 1);  // no worker runs, so the value is taken at once
+}
+
+TEST(PixelCache, EmptyImageIsReadyAtOnceAndMissingImageIsReported) {
+  RecordingMessageBox boxes;
+  PixelSurface empty;
+  empty.Adopt(std::make_unique<gfx::Bitmap>(0, 0));
+  ASSERT_TRUE(WaitForReady(empty));
+  EXPECT_EQ(empty.PixelAt(0, 0), 0u);
+  EXPECT_TRUE(boxes.Boxes().empty());
+
+  PixelSurface missing;
+  missing.Adopt(nullptr);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].caption, "エラー");
+  EXPECT_EQ(boxes.Boxes()[0].text, "ピクセル情報の取得に失敗。与えられたHBITMAPが新規DCに結合できない。");
+  // The worker runs all the same, over nothing.
+  ASSERT_TRUE(WaitForReady(missing));
+  EXPECT_EQ(missing.PixelAt(0, 0), 0u);
+}
+
+TEST(PixelCache, ReleaseImageReturnsToAbsent) {
+  PixelSurface s;
+  s.Adopt(PatternBitmap(2, 2));
+  ASSERT_TRUE(WaitForReady(s));
+  s.ReleaseImage();
+  EXPECT_EQ(s.IsPixelCacheReady(), 0);
+  EXPECT_EQ(s.pixels, nullptr);
+  EXPECT_EQ(s.Bitmap(), nullptr);
+  EXPECT_EQ(s.PixelAt(0, 0), 0u);
+}
+
+TEST(PixelCache, ReleasingWhileTheWorkerFinishesNeverLeavesAStaleReadyCache) {
+  // Many short fills released at varying moments: the worker may set ready during the stop.
+  PixelSurface s;
+  for (int round = 0; round < 200; ++round) {
+    s.Adopt(PatternBitmap(8, 1 + round % 3));
+    if (round % 2) std::this_thread::yield();
+    s.ReleaseImage();
+    ASSERT_EQ(s.IsPixelCacheReady(), 0) << round;
+    ASSERT_EQ(s.PixelAt(0, 0), 0u) << round;
+  }
+}
+
+TEST_F(PixelCacheTest, SecondLoadStopsTheRunningWorker) {
+  const std::string first = Write("first.bmp", surface_test::MakeBmp24(4, 60, Pattern));
+  const auto white = [](int, int) { return gfx::Rgb(255, 255, 255); };
+  const std::string second = Write("second.bmp", surface_test::MakeBmp24(2, 1, white));
+  PixelSurface s;
+  ASSERT_EQ(s.SetRowDelay(SlowRowDelay), 1);
+  ASSERT_EQ(s.Load(first.c_str()), 1);
+  ASSERT_EQ(s.IsPixelCacheReady(), 0);
+  // Sixty rows at the slow delay would take 18 s, past the test's time limit: the stop must
+  // end the first worker in its pause.
+  ASSERT_EQ(s.Load(second.c_str()), 1);
+  EXPECT_EQ(s.IsPixelCacheReady(), 0);
+  EXPECT_EQ(s.SetRowDelay(0), 0);
+  ASSERT_TRUE(WaitForReady(s));
+  EXPECT_EQ(s.PixelAt(1, 0), gfx::Rgb(255, 255, 255));
+  EXPECT_EQ(s.PixelAt(2, 0), 0u);  // the first image's width is gone
+}
+
+TEST(PixelCache, DestroyingASurfaceStopsItsRunningWorker) {
+  for (int rows : {1, 50}) {
+    auto s = std::make_unique<PixelSurface>();
+    ASSERT_EQ(s->SetRowDelay(SlowRowDelay * 10), 1);
+    s->Adopt(PatternBitmap(16, rows));
+    ASSERT_TRUE(s->worker.joinable());
+    s.reset();  // must neither hang for the delay nor let the worker touch freed memory
+  }
+}
