@@ -46,8 +46,13 @@ class ConsoleWindow : public WindowCanvas {
 struct ConsoleWindowOptions {
   bool headless = false;
   // Headless only: frame numbers (counted over presents, from 0) at which Escape is pressed;
-  // each press is held for one frame.
+  // each press is held for one frame (the rule is in platform/escape_schedule.h).
   std::vector<std::uint64_t> escapeAt;
+  // Headless only: where typed input is read from and where the text layer is mirrored.
+  // The echo of a typed line is mirrored only when the input is not a terminal, which
+  // shows it already.
+  int inputFd = 0;
+  int outputFd = 1;
 };
 
 // The SDL2 window; nullptr when no display can be opened.

@@ -1,0 +1,9 @@
+// Ending the process when the window closes or its input ends: whatever the main thread
+// is doing, buffered output is flushed and the process exits with status 0.
+#pragma once
+
+namespace gfx {
+
+[[noreturn]] void EndProcessNow();
+
+}  // namespace gfx
