@@ -19,11 +19,22 @@
 #include "data/text_output.h"
 #include "objects/kind_map.h"
 #include "platform/console_window.h"
+#include "platform/process_end.h"
 #include "surface/surface.h"
 
 namespace {
 
 constexpr int ReadyPollMs = 20;
+
+std::chrono::steady_clock::time_point playbackStart;
+
+// Headless runs end with their input; say how much was played, for batch use.
+void ReportPresentedFrames() {
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - playbackStart).count();
+  std::fprintf(stderr, "korvane-map: %llu frames presented in %.2f s\n",
+               static_cast<unsigned long long>(PresentedFrames()), seconds);
+}
 
 // The record readers' progress goes to the console's text layer.
 class ConsoleTextOutput final : public TextOutput {
@@ -104,5 +115,9 @@ int RunViewer(const ViewerOptions& options) {
 
   ConsoleEscapeKey escape(*console);
   SetPacingServices(&gfx::SystemClock(), &escape, options.unpaced);
+  if (options.headless) {
+    playbackStart = std::chrono::steady_clock::now();
+    gfx::SetProcessEndHook(ReportPresentedFrames);
+  }
   PlayArea(*console);
 }

@@ -4,6 +4,8 @@
 
 namespace gfx {
 
+// Runs just before the process ends, e.g. to report a summary; nullptr for none.
+void SetProcessEndHook(void (*hook)());
 [[noreturn]] void EndProcessNow();
 
 }  // namespace gfx
