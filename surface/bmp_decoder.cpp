@@ -1,5 +1,5 @@
-// Sniffs the BMP headers for the size, then lets SDL decode every variant it knows and
-// converts the result to COLORREF pixels.
+// Reads the file once, sniffs the BMP headers for the size, then lets SDL decode every
+// variant it knows from memory and converts the result to COLORREF pixels.
 #include "surface/bmp_decoder.h"
 
 #include <SDL.h>
@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <vector>
 
 namespace {
+
+// Larger files are refused unread: no accepted image needs more.
+constexpr long MaxFileBytes = 256L << 20;
 
 std::int32_t ReadLe32(const unsigned char* p) {
   return static_cast<std::int32_t>(std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) |
@@ -17,22 +20,32 @@ std::int32_t ReadLe32(const unsigned char* p) {
 }
 std::int32_t ReadLe16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
-// True when the file's headers name a size we accept.
-bool HeaderSizeAcceptable(const char* path) {
+bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return false;
-  unsigned char header[26] = {};
-  const std::size_t got = std::fread(header, 1, sizeof header, file);
+  bool ok = std::fseek(file, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(file) : -1;
+  ok = ok && size > 0 && size <= MaxFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
+  if (ok) {
+    bytes.resize(static_cast<std::size_t>(size));
+    ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  }
   std::fclose(file);
-  if (got < 18 || header[0] != 'B' || header[1] != 'M') return false;
+  return ok;
+}
+
+// True when the headers name a size we accept.
+bool HeaderSizeAcceptable(const std::vector<unsigned char>& bytes) {
+  if (bytes.size() < 18 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  const unsigned char* header = bytes.data();
   const std::int32_t infoSize = ReadLe32(header + 14);
   long long width = 0, height = 0;
   if (infoSize == 12) {
-    if (got < 22) return false;
+    if (bytes.size() < 22) return false;
     width = ReadLe16(header + 18);
     height = ReadLe16(header + 20);
   } else if (infoSize >= 40) {
-    if (got < 26) return false;
+    if (bytes.size() < 26) return false;
     width = ReadLe32(header + 18);
     height = std::llabs(static_cast<long long>(ReadLe32(header + 22)));
   } else {
@@ -43,28 +56,40 @@ bool HeaderSizeAcceptable(const char* path) {
          static_cast<unsigned long long>(width * height) <= gfx::Bitmap::MaxPixels;
 }
 
+// Copies a decoded surface into a bitmap; XBGR8888 is COLORREF's order in a 32-bit word.
+std::unique_ptr<gfx::Bitmap> ToBitmap(SDL_Surface* loaded) {
+  auto image = std::make_unique<gfx::Bitmap>(loaded->w, loaded->h);
+  const int pitch = loaded->w * 4;
+  bool converted = false;
+  if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
+    converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
+                                  loaded->pitch, SDL_PIXELFORMAT_XBGR8888, image->Data(), pitch) == 0;
+  } else if (SDL_Surface* wide = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XBGR8888, 0)) {
+    converted = SDL_ConvertPixels(wide->w, wide->h, wide->format->format, wide->pixels, wide->pitch,
+                                  SDL_PIXELFORMAT_XBGR8888, image->Data(), pitch) == 0;
+    SDL_FreeSurface(wide);
+  }
+  if (!converted) return nullptr;
+  std::uint32_t* pixels = image->Data();
+  const std::size_t count = static_cast<std::size_t>(loaded->w) * loaded->h;
+  for (std::size_t i = 0; i < count; ++i) pixels[i] &= gfx::ColorMask;
+  return image;
+}
+
 }  // namespace
 
 std::unique_ptr<gfx::Bitmap> DecodeBmpFile(const char* path) {
-  if (path == nullptr || !HeaderSizeAcceptable(path)) return nullptr;
-  SDL_Surface* loaded = SDL_LoadBMP(path);
+  if (path == nullptr) return nullptr;
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeFile(path, bytes) || !HeaderSizeAcceptable(bytes)) return nullptr;
+  SDL_Surface* loaded =
+      SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (loaded == nullptr) return nullptr;
-  // XBGR8888 is COLORREF's byte order in a 32-bit word.
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XBGR8888, 0);
-  SDL_FreeSurface(loaded);
-  if (converted == nullptr) return nullptr;
-  auto image = std::make_unique<gfx::Bitmap>(converted->w, converted->h);
-  if (SDL_LockSurface(converted) == 0) {
-    for (int y = 0; y < converted->h; ++y) {
-      const auto* src = reinterpret_cast<const std::uint32_t*>(
-          static_cast<const unsigned char*>(converted->pixels) + y * converted->pitch);
-      std::uint32_t* dst = image->Row(y);
-      for (int x = 0; x < converted->w; ++x) dst[x] = src[x] & gfx::ColorMask;
-    }
-    SDL_UnlockSurface(converted);
-  } else {
-    image.reset();
+  std::unique_ptr<gfx::Bitmap> image;
+  if (SDL_LockSurface(loaded) == 0) {
+    image = ToBitmap(loaded);
+    SDL_UnlockSurface(loaded);
   }
-  SDL_FreeSurface(converted);
+  SDL_FreeSurface(loaded);
   return image;
 }

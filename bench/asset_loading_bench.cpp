@@ -1,0 +1,97 @@
+// LoadAssets on the full demo set with warm file caches, beside reading the same files' bytes,
+// and the first start that generates and writes the 384 masks.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include "bench/demo_folder_for_bench.h"
+#include "core/asset_loading.h"
+#include "core/viewer_surfaces.h"
+#include "platform/bitmap.h"
+#include "platform/message_box.h"
+#include "tests/support/fake_window_canvas.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path demoFolder;
+FakeWindowCanvas canvas(512, 480, 1280, 1024);
+
+std::vector<fs::path> AssetFiles() {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator("bmp"))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  return files;
+}
+
+void BM_LoadAssetsWarm(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetViewerSurfaces();
+    state.ResumeTiming();
+    LoadAssets();
+  }
+}
+BENCHMARK(BM_LoadAssetsWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadSameBytes(benchmark::State& state) {
+  const std::vector<fs::path> files = AssetFiles();
+  std::vector<char> buffer(1 << 16);
+  std::size_t total = 0;
+  for (auto _ : state) {
+    total = 0;
+    for (const fs::path& file : files) {
+      std::ifstream in(file, std::ios::binary);
+      while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) total += in.gcount();
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  state.counters["files"] = static_cast<double>(files.size());
+  state.SetBytesProcessed(state.iterations() * total);
+}
+BENCHMARK(BM_ReadSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  demoFolder = MakeBenchDemoFolder("assets-bench");
+  fs::current_path(demoFolder);
+  SetSurfaceWindow(&canvas);
+
+  // The first start: every mask generated and written.
+  const auto start = std::chrono::steady_clock::now();
+  LoadAssets();
+  const double firstMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  int masks = 0;
+  for (const auto& entry : fs::directory_iterator("bmp/msk")) masks += entry.is_regular_file();
+  std::printf("first start: LoadAssets generated and wrote %d masks in %.0f ms\n", masks, firstMs);
+
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double load = reporter.times["BM_LoadAssetsWarm"];
+  const double read = reporter.times["BM_ReadSameBytes"];
+  if (read > 0)
+    std::printf("LoadAssets, warm: %.1f ms = %.2f x reading the same files (targets: < 150 ms, < 3 x)\n",
+                load, load / read);
+  benchmark::Shutdown();
+  ResetViewerSurfaces();
+  fs::current_path(fs::temp_directory_path());
+  fs::remove_all(demoFolder);
+  return 0;
+}

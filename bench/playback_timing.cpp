@@ -1,0 +1,123 @@
+// Measures the playback on the demo data, headless: the frame periods of a paced run of
+// area 16 against the 34/34/33 ms schedule with its CPU share, and the frame rate of an
+// unpaced run of area 1. Usage: playback_timing [--skip-paced]
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "bench/demo_folder_for_bench.h"
+#include "core/asset_loading.h"
+#include "core/frame_pacing.h"
+#include "core/playback.h"
+#include "core/viewer_surfaces.h"
+#include "data/ground_object_table.h"
+#include "data/map_grid.h"
+#include "data/mover_path_table.h"
+#include "objects/kind_map.h"
+#include "tests/support/fake_window_canvas.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Records the moment of every present.
+class TimedCanvas final : public gfx::WindowCanvas {
+ public:
+  gfx::Bitmap& WindowImage() override { return inner.windowImage; }
+  gfx::Bitmap& BackBuffer() override { return inner.backBuffer; }
+  std::mutex& CanvasLock() override { return inner.mutex; }
+  void WindowImageChanged() override {
+    if (recording) presents.push_back(Clock::now());
+  }
+  FakeWindowCanvas inner{512, 480, 1280, 1024};
+  std::vector<Clock::time_point> presents;
+  bool recording = false;
+};
+
+class NoProgress final : public TextOutput {
+ public:
+  void SetTextPosition(int, int) override {}
+  void PrintText(std::string_view) override {}
+};
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void PacedAreaSixteen(TimedCanvas& canvas) {
+  SetPacingServices(&gfx::SystemClock(), nullptr, false);
+  canvas.presents.clear();
+  canvas.recording = true;
+  const double cpuBefore = CpuSeconds();
+  const auto start = Clock::now();
+  PlayRows(16);
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  const double cpu = CpuSeconds() - cpuBefore;
+  canvas.recording = false;
+
+  const auto& t = canvas.presents;
+  if (t.size() < 2) return;
+  std::vector<double> deviations;
+  double expected = 0;  // ms after the first present, by the cadence
+  int phase = 0;
+  for (std::size_t i = 1; i < t.size(); ++i) {
+    phase = (phase + 1) % 3;
+    expected += phase == 0 ? 33 : 34;
+    const double actual = std::chrono::duration<double, std::milli>(t[i] - t[0]).count();
+    deviations.push_back(std::fabs(actual - expected));
+  }
+  const double meanPeriod =
+      std::chrono::duration<double, std::milli>(t.back() - t.front()).count() / (t.size() - 1);
+  std::sort(deviations.begin(), deviations.end());
+  const double p99 = deviations[static_cast<std::size_t>(0.99 * (deviations.size() - 1))];
+  std::printf("paced area 16: %zu frames in %.2f s\n", t.size(), wall);
+  std::printf("  mean frame period %.3f ms (nominal 33.667 ms, off by %.3f %%; target within 0.5 %%)\n",
+              meanPeriod, 100.0 * std::fabs(meanPeriod - 101.0 / 3) / (101.0 / 3));
+  std::printf("  99th percentile of the deviation from the schedule %.3f ms (target < 2 ms)\n", p99);
+  std::printf("  CPU time %.3f s = %.2f %% of wall time (target < 5 %%)\n", cpu, 100 * cpu / wall);
+}
+
+void UnpacedAreaOne(TimedCanvas& canvas) {
+  SetPacingServices(&gfx::SystemClock(), nullptr, true);
+  canvas.presents.clear();
+  canvas.recording = true;
+  const auto start = Clock::now();
+  PlayRows(1);
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  canvas.recording = false;
+  std::printf("unpaced area 1: %zu frames in %.2f s = %.0f frames per second\n",
+              canvas.presents.size(), wall, canvas.presents.size() / wall);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool skipPaced = argc > 1 && std::strcmp(argv[1], "--skip-paced") == 0;
+  const fs::path folder = MakeBenchDemoFolder("playback-timing");
+  fs::current_path(folder);
+  TimedCanvas canvas;
+  SetSurfaceWindow(&canvas);
+  LoadAssets();
+  LoadMapGrid();
+  BuildKindMap();
+  NoProgress progress;
+  LoadMoverPathTable(progress);
+  LoadGroundObjectTable(progress);
+
+  UnpacedAreaOne(canvas);
+  if (!skipPaced) PacedAreaSixteen(canvas);
+
+  ResetViewerSurfaces();
+  fs::current_path(fs::temp_directory_path());
+  fs::remove_all(folder);
+  return 0;
+}
