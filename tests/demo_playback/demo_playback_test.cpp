@@ -1,0 +1,253 @@
+// The viewer on a fresh copy of the demo data, headless and unpaced: masks written once,
+// frame counts, and frames checked against what the data says must be on them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/demo_playback/frame_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int PlayfieldLeft = 56;
+constexpr int PlayfieldTop = 16;
+constexpr std::uint32_t Red = 0xFF0000;  // as 0xRRGGBB
+
+struct GroundRecord {
+  int code, xTile, row, xFine, yStart;
+  std::string line;
+};
+
+struct ViewerRun {
+  int status = -1;
+  std::string errors;
+};
+
+fs::path suiteFolder;
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+ViewerRun RunViewer(const fs::path& data, const std::string& input, const fs::path& capture, int every) {
+  const fs::path err = suiteFolder / "stderr.txt";
+  std::ofstream(suiteFolder / "input.txt", std::ios::binary) << input;
+  const std::string command = std::string(KORVANE_VIEWER_EXE) + " --headless --unpaced --data " +
+                              Quote(data) + " --capture " + Quote(capture) + " --capture-every " +
+                              std::to_string(every) + " < " + Quote(suiteFolder / "input.txt") +
+                              " > /dev/null 2> " + Quote(err);
+  ViewerRun run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream in(err);
+  std::stringstream text;
+  text << in.rdbuf();
+  run.errors = text.str();
+  return run;
+}
+
+std::vector<GroundRecord> ReadGroundRecords(const fs::path& csv) {
+  std::ifstream in(csv, std::ios::binary);
+  std::vector<GroundRecord> records;
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> f;
+    std::stringstream fields(line);
+    for (std::string s; std::getline(fields, s, ',');) f.push_back(s);
+    if (f.size() < 8) continue;
+    records.push_back({std::stoi(f[0]), std::stoi(f[3]), std::stoi(f[4]), std::stoi(f[5]),
+                       std::stoi(f[6]), line});
+  }
+  return records;
+}
+
+// The sprite number a ground-object code is drawn with.
+int KindOf(int code) {
+  switch (code) {
+    case 10: return 21;
+    case 11: return 22;
+    case 12: return 30;
+    case 13: return 31;
+    default: return code + 10;
+  }
+}
+
+bool Ordinary(int code) { return code != 4 && code != 7 && code != 12 && code != 13; }
+
+fs::path SpriteFile(const fs::path& data, int kind) {
+  char name[32];
+  std::snprintf(name, sizeof name, "bmp/chr%02d-1.bmp", kind);
+  return data / name;
+}
+
+std::vector<fs::path> Frames(const fs::path& folder) {
+  std::vector<fs::path> frames;
+  for (const auto& entry : fs::directory_iterator(folder)) frames.push_back(entry.path());
+  std::sort(frames.begin(), frames.end());
+  return frames;
+}
+
+// Every opaque pixel of the sprite must be at (left, top) + its offset in the frame.
+void ExpectSpriteAt(const RgbImage& frame, const RgbImage& sprite, int left, int top) {
+  ASSERT_GT(sprite.width, 0);
+  int opaque = 0;
+  for (int y = 0; y < sprite.height; ++y)
+    for (int x = 0; x < sprite.width; ++x) {
+      const std::uint32_t p = sprite.At(x, y);
+      if (p == 0) continue;
+      ++opaque;
+      ASSERT_EQ(frame.At(left + x, top + y), p) << "sprite pixel " << x << "," << y;
+    }
+  EXPECT_GT(opaque, 0);
+}
+
+class DemoPlayback : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    suiteFolder = fs::temp_directory_path() / ("korvane-demo-playback-" + std::to_string(::getpid()));
+    fs::remove_all(suiteFolder);
+    fs::create_directories(suiteFolder);
+    const std::string command = std::string(KORVANE_DEMO_DATA_EXE) + " " + Quote(suiteFolder / "demo");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  static void TearDownTestSuite() { fs::remove_all(suiteFolder); }
+
+  // A fresh copy of the demo as the generator wrote it (no masks yet).
+  static fs::path FreshCopy(const std::string& name) {
+    const fs::path copy = suiteFolder / name;
+    fs::remove_all(copy);
+    fs::copy(suiteFolder / "demo", copy, fs::copy_options::recursive);
+    return copy;
+  }
+  static int MaskFiles(const fs::path& data) {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(data / "bmp/msk")) n += entry.is_regular_file();
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(DemoPlayback, MasksAreWrittenOnceAndTheSecondStartShowsTheSameFrames) {
+  const fs::path data = FreshCopy("twice");
+  const ViewerRun first = RunViewer(data, "16\n", suiteFolder / "first", 8);
+  ASSERT_EQ(first.status, 0) << first.errors;
+  EXPECT_NE(first.errors.find("2360 frames presented"), std::string::npos) << first.errors;
+  ASSERT_EQ(MaskFiles(data), 384);
+  std::vector<fs::file_time_type> written;
+  for (const auto& entry : fs::directory_iterator(data / "bmp/msk")) written.push_back(entry.last_write_time());
+
+  const ViewerRun second = RunViewer(data, "16\n", suiteFolder / "second", 8);
+  ASSERT_EQ(second.status, 0) << second.errors;
+  EXPECT_EQ(MaskFiles(data), 384);
+  std::vector<fs::file_time_type> after;
+  for (const auto& entry : fs::directory_iterator(data / "bmp/msk")) after.push_back(entry.last_write_time());
+  EXPECT_EQ(after, written);
+
+  const auto firstFrames = Frames(suiteFolder / "first");
+  const auto secondFrames = Frames(suiteFolder / "second");
+  ASSERT_EQ(firstFrames.size(), 295u);
+  ASSERT_EQ(secondFrames.size(), firstFrames.size());
+  for (std::size_t i = 0; i < firstFrames.size(); ++i) {
+    const RgbImage a = ReadPng(firstFrames[i]), b = ReadPng(secondFrames[i]);
+    ASSERT_EQ(a.width, 512);
+    ASSERT_EQ(a.height, 368);
+    // The first start leaves its last generated mask in the buffer's top-left corner. Its top
+    // line is never redrawn and streams down left of the labels, above the first label line,
+    // and, once the labels stop after row 0 (frame 2048), down the label column as well.
+    const bool labelsStopped = i * 8 >= 2048;
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x) {
+        if (x < 8 || (x < 40 && (y < 17 || labelsStopped))) continue;
+        ASSERT_EQ(a.At(x, y), b.At(x, y)) << firstFrames[i].filename() << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST_F(DemoPlayback, FramesShowTheBorderTheBarTheRowLabelAndTheFirstSprite) {
+  const fs::path data = FreshCopy("expectations");
+  // The first ground object of area 16 with an ordinary code, and the frame it first shows in.
+  std::vector<GroundRecord> records = ReadGroundRecords(data / "ground_chr_data.csv");
+  const GroundRecord* first = nullptr;
+  for (const GroundRecord& r : records)
+    if (r.row <= 255 && Ordinary(r.code) && (first == nullptr || r.row > first->row)) first = &r;
+  ASSERT_NE(first, nullptr);
+  const int frameOfRow = (255 - first->row) * 8;
+  const ViewerRun run = RunViewer(data, "16\n", suiteFolder / "expect", std::max(frameOfRow, 1));
+  ASSERT_EQ(run.status, 0) << run.errors;
+
+  for (const fs::path& file : Frames(suiteFolder / "expect")) {
+    const RgbImage frame = ReadPng(file);
+    ASSERT_EQ(frame.width, 512) << file;
+    for (int y = 47; y <= 336; ++y) {
+      ASSERT_EQ(frame.At(55, y), Red) << file << " y " << y;
+      ASSERT_EQ(frame.At(280, y), Red) << file << " y " << y;
+    }
+    for (int x = 55; x <= 280; ++x) {
+      ASSERT_EQ(frame.At(x, 47), Red) << file;
+      ASSERT_EQ(frame.At(x, 336), Red) << file;
+      for (int y = 0; y <= 8; ++y) ASSERT_EQ(frame.At(x, y), 0u) << file << " " << x << "," << y;
+    }
+  }
+
+  // Frame 0 is row 255's first: its label " 255" in glyphs 0, 18, 21, 21, one pixel down.
+  const RgbImage frame0 = ReadPng((suiteFolder / "expect" / "frame-000000.png").string());
+  const int glyphs[4] = {0, 18, 21, 21};
+  for (int cell = 0; cell < 4; ++cell) {
+    char name[40];
+    std::snprintf(name, sizeof name, "bmp/asc_chr/asc_chr%02d.bmp", glyphs[cell]);
+    const RgbImage glyph = ReadBmp24((data / name).string());
+    ASSERT_EQ(glyph.width, 8) << name;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        ASSERT_EQ(frame0.At(8 + 8 * cell + x, 17 + y), glyph.At(x, y)) << name << " " << x << "," << y;
+  }
+
+  // The object is drawn in its row's first frame, already moved down one pixel.
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06d.png", frameOfRow);
+  const RgbImage spawnFrame = ReadPng((suiteFolder / "expect" / name).string());
+  ASSERT_EQ(spawnFrame.width, 512) << name;
+  ExpectSpriteAt(spawnFrame, ReadBmp24(SpriteFile(data, KindOf(first->code)).string()),
+                 PlayfieldLeft + first->xTile * 8 + first->xFine, PlayfieldTop + first->yStart + 1);
+}
+
+TEST_F(DemoPlayback, AreasPlayedOneAfterAnotherKeepTheirObjects) {
+  const fs::path data = FreshCopy("carry-over");
+  // Move one ordinary object to map row 0 at yStart 0: it rides 320 pixels by the end of the
+  // area and must still be in its slot, drawn at y 321, in the next area's first frame.
+  std::vector<GroundRecord> records = ReadGroundRecords(data / "ground_chr_data.csv");
+  const auto chosen = std::find_if(records.begin(), records.end(),
+                                   [](const GroundRecord& r) { return Ordinary(r.code) && r.xTile < 20; });
+  ASSERT_NE(chosen, records.end());
+  std::ifstream in(data / "ground_chr_data.csv", std::ios::binary);
+  std::stringstream whole;
+  whole << in.rdbuf();
+  in.close();
+  std::string text = whole.str();
+  std::stringstream fields(chosen->line);
+  std::vector<std::string> f;
+  for (std::string s; std::getline(fields, s, ',');) f.push_back(s);
+  f[4] = "0";
+  f[6] = "0";
+  std::string edited = f[0];
+  for (std::size_t i = 1; i < f.size(); ++i) edited += "," + f[i];
+  text.replace(text.find(chosen->line), chosen->line.size(), edited);
+  std::ofstream(data / "ground_chr_data.csv", std::ios::binary) << text;
+
+  const ViewerRun run = RunViewer(data, "16\nx16\n", suiteFolder / "carry", 2360);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("4720 frames presented"), std::string::npos) << run.errors;
+  const RgbImage nextAreaFirst = ReadPng((suiteFolder / "carry" / "frame-002360.png").string());
+  ASSERT_EQ(nextAreaFirst.width, 512);
+  ExpectSpriteAt(nextAreaFirst, ReadBmp24(SpriteFile(data, KindOf(chosen->code)).string()),
+                 PlayfieldLeft + chosen->xTile * 8 + chosen->xFine, PlayfieldTop + 321);
+}
