@@ -2,6 +2,8 @@
 // and the first start that generates and writes the 384 masks.
 #include <benchmark/benchmark.h>
 
+#include "bench/ratio_reporter.h"
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -56,14 +58,6 @@ void BM_ReadSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -84,8 +78,8 @@ int main(int argc, char** argv) {
 
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double load = reporter.times["BM_LoadAssetsWarm"];
-  const double read = reporter.times["BM_ReadSameBytes"];
+  const double load = reporter.TimeOf("BM_LoadAssetsWarm");
+  const double read = reporter.TimeOf("BM_ReadSameBytes");
   if (read > 0)
     std::printf("LoadAssets, warm: %.1f ms = %.2f x reading the same files (targets: < 150 ms, < 3 x)\n",
                 load, load / read);

@@ -2,6 +2,8 @@
 // sprite pair, each beside memcpy of the same bytes so the ratio survives a noisy machine.
 #include <benchmark/benchmark.h>
 
+#include "bench/ratio_reporter.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -60,15 +62,6 @@ void BM_MaskAndSprite16(benchmark::State& state) {
 }
 BENCHMARK(BM_MaskAndSprite16);
 
-// Keeps each run's time per iteration so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -76,14 +69,13 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto copy = reporter.times.find("BM_BufferCopySurfaces");
-  const auto memcpyTime = reporter.times.find("BM_BufferMemcpy");
-  if (copy != reporter.times.end() && memcpyTime != reporter.times.end() && memcpyTime->second > 0)
+  const double copy = reporter.TimeOf("BM_BufferCopySurfaces");
+  const double memcpyTime = reporter.TimeOf("BM_BufferMemcpy");
+  if (memcpyTime > 0)
     std::printf("full-buffer SRCCOPY / memcpy of 753,664 bytes: %.2f (target <= 1.30)\n",
-                copy->second / memcpyTime->second);
-  const auto pair = reporter.times.find("BM_MaskAndSprite16");
-  if (pair != reporter.times.end())
-    std::printf("16 x 16 mask and sprite pair: %.0f ns (target < 200 ns)\n", pair->second);
+                copy / memcpyTime);
+  std::printf("16 x 16 mask and sprite pair: %.0f ns (target < 200 ns)\n",
+              reporter.TimeOf("BM_MaskAndSprite16"));
   benchmark::Shutdown();
   return 0;
 }

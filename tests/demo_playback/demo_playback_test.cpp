@@ -35,12 +35,13 @@ fs::path suiteFolder;
 
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
-ViewerRun RunViewer(const fs::path& data, const std::string& input, const fs::path& capture, int every) {
+ViewerRun RunViewer(const fs::path& data, const std::string& input, const fs::path& capture, int every,
+                    const std::string& extra = "") {
   const fs::path err = suiteFolder / "stderr.txt";
   std::ofstream(suiteFolder / "input.txt", std::ios::binary) << input;
   const std::string command = std::string(KORVANE_VIEWER_EXE) + " --headless --unpaced --data " +
                               Quote(data) + " --capture " + Quote(capture) + " --capture-every " +
-                              std::to_string(every) + " < " + Quote(suiteFolder / "input.txt") +
+                              std::to_string(every) + " " + extra + " < " + Quote(suiteFolder / "input.txt") +
                               " > /dev/null 2> " + Quote(err);
   ViewerRun run;
   const int raw = std::system(command.c_str());
@@ -250,4 +251,15 @@ TEST_F(DemoPlayback, AreasPlayedOneAfterAnotherKeepTheirObjects) {
   ASSERT_EQ(nextAreaFirst.width, 512);
   ExpectSpriteAt(nextAreaFirst, ReadBmp24(SpriteFile(data, KindOf(chosen->code)).string()),
                  PlayfieldLeft + chosen->xTile * 8 + chosen->xFine, PlayfieldTop + 321);
+}
+
+TEST_F(DemoPlayback, EscapePressedDuringPlaybackIsThePendingKeyOfTheWaitAfterIt) {
+  const fs::path data = FreshCopy("escape");
+  // Paused at frame 100 and resumed at 130. The press is remembered as a key, so the wait after
+  // the area returns at once and the next line plays area 16 again; without it the wait would
+  // take the "1" and the prompt would read 6.
+  const ViewerRun run = RunViewer(data, "16\n16\n", suiteFolder / "escape-frames", 1000,
+                                  "--escape-at 100,130");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("4720 frames presented"), std::string::npos) << run.errors;
 }
