@@ -69,6 +69,13 @@ std::unique_ptr<gfx::ConsoleWindow> OpenConsole(const ViewerOptions& options) {
 }  // namespace
 
 int RunViewer(const ViewerOptions& options) {
+  // The capture folder is named from where the viewer was started, not from the data folder.
+  std::string captureFolder;
+  if (!options.captureFolder.empty()) {
+    std::error_code error;
+    captureFolder = std::filesystem::absolute(options.captureFolder, error).string();
+    if (error) captureFolder = options.captureFolder;
+  }
   if (!options.dataFolder.empty()) {
     std::error_code error;
     std::filesystem::current_path(options.dataFolder, error);
@@ -78,16 +85,16 @@ int RunViewer(const ViewerOptions& options) {
       return 2;
     }
   }
-  if (!options.captureFolder.empty()) {
+  if (!captureFolder.empty()) {
     std::error_code error;
-    std::filesystem::create_directories(options.captureFolder, error);
+    std::filesystem::create_directories(captureFolder, error);
     if (error) {
-      std::fprintf(stderr, "korvane-map: cannot create %s: %s\n", options.captureFolder.c_str(),
+      std::fprintf(stderr, "korvane-map: cannot create %s: %s\n", captureFolder.c_str(),
                    error.message().c_str());
       return 2;
     }
   }
-  SetFrameCapture(options.captureFolder, options.captureEvery);
+  SetFrameCapture(captureFolder, options.captureEvery);
 
   std::unique_ptr<gfx::ConsoleWindow> console = OpenConsole(options);
   if (!console) {

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# The viewer in a real window on a private Xvfb server: plays area 16, pauses with Escape, and
+# checks the title, the placement and that the screen shows exactly the last captured frame.
+# Usage: window_e2e.sh VIEWER GENERATOR CLOSER FAILURE_DIR
+set -uo pipefail
+
+if [ $# -ne 4 ]; then
+  echo "usage: $0 VIEWER GENERATOR CLOSER FAILURE_DIR" >&2
+  exit 2
+fi
+viewer="$1" generator="$2" closer="$3" failure_dir="$4"
+# shellcheck source=tests/window_e2e/x_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+
+readonly SkipStatus=77  # SKIP_RETURN_CODE of this test
+readonly Title="KORVANE MAP"
+readonly Area=16
+readonly WindowWidth=512 WindowHeight=480
+readonly FrameGeometry=512x368   # the presented frame, at the client area's top left
+readonly FramesBeforePause=60
+readonly StillSpanS=0.5          # no new frame for this long: the viewer is paused
+# Deadlines, in seconds. The prompt waits longest: a fresh demo folder makes the viewer
+# generate its masks first.
+readonly XvfbStartS=10 WindowS=15 PromptS=30 FramesS=20 PauseS=10 ExitS=10
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-window-e2e.XXXXXX")
+frames="$work/frames"
+viewer_pid=""
+
+cleanup() {
+  if [ -n "$viewer_pid" ] && kill -0 "$viewer_pid" 2>/dev/null; then
+    kill "$viewer_pid" 2>/dev/null
+    wait "$viewer_pid" 2>/dev/null
+  fi
+  xsession_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  if [ -s "$work/viewer.log" ]; then
+    echo "viewer output:"
+    tail -n 20 "$work/viewer.log"
+  fi
+  exit 1
+}
+
+frame_count() {
+  find "$frames" -name 'frame-*.png' 2>/dev/null | wc -l
+}
+
+# wait_for_frames MIN TIMEOUT_S: until at least MIN frames have been captured.
+wait_for_frames() {
+  local deadline
+  deadline=$(xsession_deadline "$2")
+  while [ "$(frame_count)" -lt "$1" ]; do
+    xsession_before "$deadline" || return 1
+    sleep "$XSESSION_POLL_S"
+  done
+}
+
+# wait_until_still TIMEOUT_S: until no frame has been captured for StillSpanS.
+wait_until_still() {
+  local deadline before after
+  deadline=$(xsession_deadline "$1")
+  after=$(frame_count)
+  while xsession_before "$deadline"; do
+    before=$after
+    sleep "$StillSpanS"
+    after=$(frame_count)
+    [ "$after" -eq "$before" ] && return 0
+  done
+  return 1
+}
+
+# Saves both pictures and the difference where the test names, and names the first pixel
+# that differs.
+keep_failed_comparison() {
+  local screen="$1" frame="$2"
+  mkdir -p "$failure_dir"
+  cp "$screen" "$failure_dir/screen.png"
+  cp "$frame" "$failure_dir/last-frame.png"
+  [ -f "$work/difference.png" ] && cp "$work/difference.png" "$failure_dir/difference.png"
+  echo "kept the screen, the last frame and their difference in $failure_dir"
+  paste -d '|' \
+      <(convert "$screen" -alpha off -depth 8 txt:- | awk 'NR > 1 { print $1, $3 }') \
+      <(convert "$frame" -alpha off -depth 8 txt:- | awk 'NR > 1 { print $3 }') |
+    awk -F '|' '{ split($1, s, " ") } s[2] != $2 {
+                  print "first differing pixel " s[1] " screen " s[2] ", frame " $2; exit }'
+}
+
+rm -rf "$failure_dir"
+for tool in xdotool xwininfo import compare convert identify; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/setup.sh installs it)"
+done
+
+if ! xsession_start "$work" "$XvfbStartS"; then
+  echo "SKIPPED: no X server can start here: $XSESSION_ERROR"
+  exit "$SkipStatus"
+fi
+
+"$generator" "$work/demo" >"$work/generator.log" 2>&1 ||
+  fail "the demo data generator failed: $(cat "$work/generator.log")"
+"$viewer" --data "$work/demo" --capture "$frames" >"$work/viewer.log" 2>&1 &
+viewer_pid=$!
+
+window=$(xsession_wait_window "$Title" "$WindowS") ||
+  fail "no window titled \"$Title\" within $WindowS s"
+title=$(xdotool getwindowname "$window")
+[ "$title" = "$Title" ] || fail "window title is \"$title\", expected \"$Title\""
+read -r x y < <(xsession_client_origin "$window")
+read -r width height < <(xsession_client_size "$window")
+[ "$x,$y" = "0,0" ] || fail "window is at ($x, $y), expected (0, 0)"
+[ "$width x $height" = "$WindowWidth x $WindowHeight" ] ||
+  fail "window is $width x $height, expected $WindowWidth x $WindowHeight"
+
+xsession_wait_prompt "$x" "$y" "$PromptS" || fail "no AREA= prompt within $PromptS s"
+# Without a window manager the keyboard follows the pointer; give the window the focus.
+xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+xdotool type "$Area"
+xdotool key Return
+wait_for_frames "$FramesBeforePause" "$FramesS" ||
+  fail "only $(frame_count) frames captured within $FramesS s of answering $Area"
+
+xsession_hold_key Escape
+wait_until_still "$PauseS" || fail "frames still arrive $PauseS s after Escape: not paused"
+paused_count=$(frame_count)
+
+screen="$work/screen.png"
+import -window root -crop "${FrameGeometry}+${x}+${y}" +repage "$screen" ||
+  fail "cannot take a screenshot"
+last_frame=$(find "$frames" -name 'frame-*.png' | sort | tail -n 1)
+frame_size=$(identify -format '%wx%h' "$last_frame")
+[ "$frame_size" = "$FrameGeometry" ] ||
+  fail "$last_frame is $frame_size, expected $FrameGeometry"
+differing=$(compare -metric AE "$screen" "$last_frame" "$work/difference.png" 2>&1)
+if [ "$differing" != "0" ]; then
+  keep_failed_comparison "$screen" "$last_frame"
+  fail "the window differs from $(basename "$last_frame") in $differing pixels"
+fi
+
+# A second press resumes.
+xsession_hold_key Escape
+wait_for_frames $((paused_count + 1)) "$PauseS" || fail "no frame after the second Escape"
+
+"$closer" "$window" || fail "cannot ask the window to close"
+deadline=$(xsession_deadline "$ExitS")
+while kill -0 "$viewer_pid" 2>/dev/null; do
+  xsession_before "$deadline" || fail "the viewer is still running $ExitS s after the close"
+  sleep "$XSESSION_POLL_S"
+done
+wait "$viewer_pid"
+status=$?
+viewer_pid=""
+[ "$status" -eq 0 ] || fail "the viewer exited with status $status after its window closed"
+
+echo "window \"$Title\" at (0, 0), $WindowWidth x $WindowHeight; paused on frame" \
+     "$(basename "$last_frame"), identical on screen; closed with status 0"
