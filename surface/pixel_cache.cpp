@@ -1,9 +1,8 @@
-// The pixel cache of a PixelSurface: one worker thread copies a private copy of the image
-// row by row into the cache, pausing after each row, then marks the cache ready.
+// The pixel cache of a PixelSurface: a job on the worker pool copies a private copy of the
+// image row by row into the cache, pausing after each row, then marks the cache ready.
 #include <chrono>
 #include <new>
 #include <string_view>
-#include <system_error>
 #include <thread>
 
 #include "platform/blit.h"
@@ -28,20 +27,37 @@ std::unique_ptr<gfx::Bitmap> WorkerCopy(const gfx::Bitmap* image, int width, int
   return copy;
 }
 
+gfx::WorkerPool* poolForTests = nullptr;
+
+gfx::WorkerPool& PixelWorkerPool() {
+  return poolForTests != nullptr ? *poolForTests : gfx::SharedWorkerPool();
+}
+
+void RunPixelWorker(void* surface) {
+  PixelSurface::PixelWorker(static_cast<PixelSurface*>(surface));
+}
+
 }  // namespace
 
-// With a joined stop flag a worker always ends, so the "could not stop the previous worker"
+gfx::WorkerPool* PixelSurface::UseWorkerPool(gfx::WorkerPool* pool) {
+  gfx::WorkerPool* const before = poolForTests;
+  poolForTests = pool;
+  return before;
+}
+
+// With a waited-for stop flag a worker always ends, so the "could not stop the previous worker"
 // message of a forced stop has no case here.
 void PixelSurface::StopWorker() {
-  if (!worker.joinable()) return;
+  if (!worker.Valid()) return;
   {
     std::lock_guard<std::mutex> guard(stopLock_);
     stopRequested_ = true;
   }
   stopSignal_.notify_all();
-  worker.join();
-  worker = std::thread();
-  workerId = std::thread::id();
+  // A job still queued is withdrawn and never runs; a running one ends at its next row.
+  worker.pool->WithdrawOrWait(worker.number);
+  worker = gfx::JobHandle();
+  workerId = gfx::NoJob;
   workerRunning_.store(false);
   workerBitmap.reset();
 }
@@ -64,13 +80,15 @@ void PixelSurface::StartPixelWorker(const gfx::Bitmap* image) {
     stopRequested_ = false;
   }
   workerRunning_.store(true);
-  try {
-    worker = std::thread(PixelWorker, this);
-    workerId = worker.get_id();
-  } catch (const std::system_error&) {
+  worker = PixelWorkerPool().Submit(RunPixelWorker, this);
+  // No pool thread could be started: as when a thread cannot be created, no worker and a
+  // cache that never becomes ready.
+  if (!worker.Valid()) {
     workerRunning_.store(false);
     workerBitmap.reset();
+    return;
   }
+  workerId = worker.number;
 }
 
 void PixelSurface::DropCache() {

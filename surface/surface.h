@@ -11,6 +11,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/window_canvas.h"
+#include "platform/worker_pool.h"
 #include "surface/image_file.h"
 
 constexpr std::uint32_t SRCCOPY = 0xCC0020;
@@ -65,8 +66,9 @@ class Surface {
 };
 
 // A Surface that loads image files through its ImageFile and caches its pixels. The cache is
-// filled by at most one worker thread, which reads its own copy of the image (workerBitmap).
-// The worker is stopped by a flag it tests after each row; the stopper joins it.
+// filled by at most one worker, a job on a shared pool of threads, which reads its own copy of
+// the image (workerBitmap). The worker is stopped by a flag it tests after each row; the
+// stopper then withdraws the job if it is still queued, or waits until it has ended.
 class PixelSurface : public Surface {
  public:
   PixelSurface() = default;
@@ -82,14 +84,19 @@ class PixelSurface : public Surface {
   int IsPixelCacheReady();
   void SetReady(std::int32_t flag);
   gfx::Colorref PixelAt(int x, int y);
+  // The pool that later starts submit to, for tests; nullptr restores the shared pool.
+  // Returns the pool used before.
+  static gfx::WorkerPool* UseWorkerPool(gfx::WorkerPool* pool);
 
   ImageFile imageFile;
   // Written by the worker before it sets ready; read by others only after reading ready 1.
   std::unique_ptr<gfx::Colorref[]> pixels;
   std::int32_t ready = 0;  // guarded by lock
   std::mutex lock;
-  std::thread worker;
-  std::thread::id workerId;
+  // The worker's job on its pool, in place of a thread handle; none while no worker was started.
+  gfx::JobHandle worker;
+  // The job's number, in place of a thread id; NoJob with no worker.
+  gfx::JobNumber workerId = gfx::NoJob;
   std::unique_ptr<gfx::Bitmap> workerBitmap;
   std::atomic<std::int32_t> rowDelay{0};
 
@@ -103,6 +110,7 @@ class PixelSurface : public Surface {
   // The size the cache was filled at, published with pixels.
   int cacheWidth_ = 0;
   int cacheHeight_ = 0;
+  // From the start of a worker until its job has ended or been withdrawn.
   std::atomic<bool> workerRunning_{false};
   // stopRequested_ is guarded by stopLock_, so that a stop wakes a worker in its pause.
   bool stopRequested_ = false;

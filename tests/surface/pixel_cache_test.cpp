@@ -1,10 +1,13 @@
 // The pixel cache worker: the cache's contents and bounds, the row delay, stopping a running
-// worker on a second load or on destruction, and the attach-failure message.
+// worker on a second load or on destruction, the attach-failure message, and workers as jobs
+// on a pool: queued behind busy threads, many at once, and a pool that cannot start.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "surface/surface.h"
 #include "tests/support/recording_message_box.h"
@@ -35,6 +38,26 @@ bool WaitForReady(PixelSurface& s) {
 }
 
 class PixelCacheTest : public surface_test::ScratchDirTest {};
+
+// Surfaces of these tests start their workers on a pool of their own; the surfaces, made in
+// the test body, are gone before the pool is.
+template <int Threads, gfx::WorkerPool::ThreadStarter Starter = gfx::WorkerPool::StartStdThread>
+class OwnPoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override { previous_ = PixelSurface::UseWorkerPool(&pool_); }
+  void TearDown() override { PixelSurface::UseWorkerPool(previous_); }
+
+  gfx::WorkerPool pool_{Threads, Starter};
+  gfx::WorkerPool* previous_ = nullptr;
+};
+
+constexpr int SmallPoolThreads = 2;
+using PixelCacheSmallPoolTest = OwnPoolTest<SmallPoolThreads>;
+
+std::thread NoThread(gfx::WorkerPool*, int) {
+  throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+using PixelCacheNoPoolTest = OwnPoolTest<SmallPoolThreads, NoThread>;
 
 }  // namespace
 
@@ -76,7 +99,7 @@ TEST(PixelCache, NegativeDelayStartsNoWorker) {
   PixelSurface s;
   ASSERT_EQ(s.SetRowDelay(-1), 1);
   s.Adopt(PatternBitmap(3, 3));
-  EXPECT_FALSE(s.worker.joinable());
+  EXPECT_FALSE(s.worker.Valid());
   EXPECT_EQ(s.IsPixelCacheReady(), 0);
   EXPECT_EQ(s.PixelAt(1, 1), 0u);
   EXPECT_EQ(s.SetRowDelay(5), 1);  // no worker runs, so the value is taken at once
@@ -146,7 +169,70 @@ TEST(PixelCache, DestroyingASurfaceStopsItsRunningWorker) {
     auto s = std::make_unique<PixelSurface>();
     ASSERT_EQ(s->SetRowDelay(SlowRowDelay * 10), 1);
     s->Adopt(PatternBitmap(16, rows));
-    ASSERT_TRUE(s->worker.joinable());
+    ASSERT_TRUE(s->worker.Valid());
     s.reset();  // must neither hang for the delay nor let the worker touch freed memory
   }
+}
+
+TEST_F(PixelCacheSmallPoolTest, JobQueuedBehindBusyThreadsIsStoppedAtOnce) {
+  // Every pool thread held by a worker that would take minutes.
+  std::vector<std::unique_ptr<PixelSurface>> busy;
+  for (int i = 0; i < SmallPoolThreads; ++i) {
+    busy.push_back(std::make_unique<PixelSurface>());
+    ASSERT_EQ(busy.back()->SetRowDelay(SlowRowDelay * 10), 1);
+    busy.back()->Adopt(PatternBitmap(4, 50));
+  }
+  auto queued = std::make_unique<PixelSurface>();
+  queued->Adopt(PatternBitmap(3, 3));
+  ASSERT_TRUE(queued->worker.Valid());
+  EXPECT_EQ(queued->IsPixelCacheReady(), 0);
+  EXPECT_EQ(queued->SetRowDelay(7), 0);  // a queued worker counts as running
+  // Stopping it waits for no pool thread (else the time limit fails the test), and the job
+  // never runs: the surface is freed before the threads are.
+  queued->ReleaseImage();
+  EXPECT_FALSE(queued->worker.Valid());
+  EXPECT_EQ(queued->SetRowDelay(0), 1);
+  queued->Adopt(PatternBitmap(2, 2));
+  queued.reset();
+
+  // A later worker still completes once a thread is free.
+  PixelSurface later;
+  later.Adopt(PatternBitmap(5, 4));
+  busy.front().reset();
+  ASSERT_TRUE(WaitForReady(later));
+  EXPECT_EQ(later.PixelAt(4, 3), Pattern(4, 3));
+  EXPECT_EQ(busy.back()->IsPixelCacheReady(), 0);
+}
+
+TEST(PixelCache, ManySurfacesLoadedAtOnceAllBecomeReady) {
+  constexpr int Count = 400;
+  std::vector<std::unique_ptr<PixelSurface>> surfaces;
+  for (int i = 0; i < Count; ++i) {
+    surfaces.push_back(std::make_unique<PixelSurface>());
+    surfaces.back()->Adopt(PatternBitmap(1 + i % 9, 1 + i % 7));
+  }
+  // Some stopped and started again while the rest are queued or running.
+  for (int i = 0; i < Count; i += 17) surfaces[i]->Adopt(PatternBitmap(8, 8));
+  for (int i = 0; i < Count; ++i) {
+    PixelSurface& s = *surfaces[i];
+    ASSERT_TRUE(WaitForReady(s)) << i;
+    const int width = i % 17 == 0 ? 8 : 1 + i % 9;
+    const int height = i % 17 == 0 ? 8 : 1 + i % 7;
+    ASSERT_EQ(s.PixelAt(width - 1, height - 1), Pattern(width - 1, height - 1)) << i;
+    ASSERT_EQ(s.PixelAt(width, 0), 0u) << i;
+  }
+}
+
+TEST_F(PixelCacheNoPoolTest, NoPoolThreadMeansNoWorkerAndACacheNeverReady) {
+  RecordingMessageBox boxes;
+  PixelSurface s;
+  s.Adopt(PatternBitmap(3, 3));
+  EXPECT_FALSE(s.worker.Valid());
+  EXPECT_EQ(s.workerId, gfx::NoJob);
+  EXPECT_EQ(s.workerBitmap, nullptr);
+  EXPECT_EQ(s.IsPixelCacheReady(), 0);
+  EXPECT_EQ(s.PixelAt(1, 1), 0u);
+  EXPECT_EQ(s.SetRowDelay(4), 1);  // nothing runs
+  EXPECT_TRUE(boxes.Boxes().empty());
+  s.ReleaseImage();
 }
