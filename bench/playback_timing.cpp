@@ -64,19 +64,20 @@ void PacedAreaSixteen(TimedCanvas& canvas) {
   const double cpu = CpuSeconds() - cpuBefore;
   canvas.recording = false;
 
+  // The first frame's wait finds the deadline behind and restarts the schedule, so present 1
+  // follows present 0 at once; from present 1 on, present i follows frame i-1's wait, whose
+  // cadence phase is i mod 3 (33 ms at phase 0, else 34 ms).
   const auto& t = canvas.presents;
-  if (t.size() < 2) return;
+  if (t.size() < 3) return;
   std::vector<double> deviations;
-  double expected = 0;  // ms after the first present, by the cadence
-  int phase = 0;
-  for (std::size_t i = 1; i < t.size(); ++i) {
-    phase = (phase + 1) % 3;
-    expected += phase == 0 ? 33 : 34;
-    const double actual = std::chrono::duration<double, std::milli>(t[i] - t[0]).count();
+  double expected = 0;  // ms after present 1
+  for (std::size_t i = 2; i < t.size(); ++i) {
+    expected += i % 3 == 0 ? 33 : 34;
+    const double actual = std::chrono::duration<double, std::milli>(t[i] - t[1]).count();
     deviations.push_back(std::fabs(actual - expected));
   }
   const double meanPeriod =
-      std::chrono::duration<double, std::milli>(t.back() - t.front()).count() / (t.size() - 1);
+      std::chrono::duration<double, std::milli>(t.back() - t[1]).count() / (t.size() - 2);
   std::sort(deviations.begin(), deviations.end());
   const double p99 = deviations[static_cast<std::size_t>(0.99 * (deviations.size() - 1))];
   std::printf("paced area 16: %zu frames in %.2f s\n", t.size(), wall);

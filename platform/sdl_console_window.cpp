@@ -179,11 +179,22 @@ class SdlConsoleWindow final : public ConsoleWindow {
     bool done = false;
   };
 
+  // SDL falls back to its off-screen driver when there is no display; a window nobody can
+  // see is no window, unless the user asked for that driver by name.
+  static bool ShowsOnAScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    const std::string_view name(driver);
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return requested != nullptr && name == requested;
+  }
+
   void ThreadMain(std::promise<bool>& opened) {
     windowThread_ = std::this_thread::get_id();
     // Ctrl+C in a terminal keeps its usual meaning.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !CreateWindow()) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !ShowsOnAScreen() || !CreateWindow()) {
       SDL_Quit();
       opened.set_value(false);
       return;
