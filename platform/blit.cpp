@@ -38,11 +38,18 @@ RowOp RowOpOf(std::uint32_t rop) {
   }
 }
 
+// Rows may overlap only in a copy within one bitmap, which memmove handles.
+inline void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int n) {
+  std::memmove(dst, src, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+}
+
+// The other operations never see overlapping rows (a blit within one bitmap reads a copy);
+// saying so lets the compiler drop its per-row overlap checks.
 template <RowOp Op>
-inline void CombineRow(const Minterms& m, std::uint32_t* dst, const std::uint32_t* src, int n) {
-  if constexpr (Op == RowOp::Copy) {
-    std::memmove(dst, src, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
-  } else if constexpr (Op == RowOp::And) {
+inline void CombineRow(const Minterms& m, std::uint32_t* __restrict dst,
+                       const std::uint32_t* __restrict src, int n) {
+  static_assert(Op != RowOp::Copy, "copies go through CopyRow");
+  if constexpr (Op == RowOp::And) {
     for (int i = 0; i < n; ++i) dst[i] &= src[i];
   } else if constexpr (Op == RowOp::Or) {
     for (int i = 0; i < n; ++i) dst[i] |= src[i];
@@ -69,20 +76,28 @@ void UnscaledBlit(Bitmap& target, Rect to, const Bitmap& source, Rect from, cons
   const int sx = static_cast<int>(left);
 
   // Overlapping blits within one bitmap read a copy of the source rows first.
-  if (&target == &source && Op != RowOp::Copy) {
-    Bitmap copy(width, static_cast<int>(bottom - top));
-    for (int y = 0; y < copy.Height(); ++y)
-      std::memcpy(copy.Row(y), source.Row(static_cast<int>(top) + y) + sx,
-                  static_cast<std::size_t>(width) * sizeof(std::uint32_t));
-    for (int y = 0; y < copy.Height(); ++y)
-      CombineRow<Op>(m, target.Row(static_cast<int>(top) + y + offsetY) + sx + offsetX,
-                     copy.Row(y), width);
-    return;
+  if constexpr (Op != RowOp::Copy) {
+    if (&target == &source) {
+      Bitmap copy(width, static_cast<int>(bottom - top));
+      for (int y = 0; y < copy.Height(); ++y)
+        std::memcpy(copy.Row(y), source.Row(static_cast<int>(top) + y) + sx,
+                    static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+      for (int y = 0; y < copy.Height(); ++y)
+        CombineRow<Op>(m, target.Row(static_cast<int>(top) + y + offsetY) + sx + offsetX,
+                       copy.Row(y), width);
+      return;
+    }
   }
   const bool upward = &target == &source && offsetY > 0;
   for (long long i = 0; i < bottom - top; ++i) {
     const int sy = static_cast<int>(upward ? bottom - 1 - i : top + i);
-    CombineRow<Op>(m, target.Row(sy + offsetY) + sx + offsetX, source.Row(sy) + sx, width);
+    std::uint32_t* dst = target.Row(sy + offsetY) + sx + offsetX;
+    const std::uint32_t* src = source.Row(sy) + sx;
+    if constexpr (Op == RowOp::Copy) {
+      CopyRow(dst, src, width);
+    } else {
+      CombineRow<Op>(m, dst, src, width);
+    }
   }
 }
 

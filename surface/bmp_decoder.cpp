@@ -35,17 +35,16 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes) {
 }
 
 // True when the headers name a size we accept.
-bool HeaderSizeAcceptable(const std::vector<unsigned char>& bytes) {
-  if (bytes.size() < 18 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  const unsigned char* header = bytes.data();
+bool HeaderSizeAcceptable(const std::uint8_t* header, std::size_t size) {
+  if (size < 18 || header[0] != 'B' || header[1] != 'M') return false;
   const std::int32_t infoSize = ReadLe32(header + 14);
   long long width = 0, height = 0;
   if (infoSize == 12) {
-    if (bytes.size() < 22) return false;
+    if (size < 22) return false;
     width = ReadLe16(header + 18);
     height = ReadLe16(header + 20);
   } else if (infoSize >= 40) {
-    if (bytes.size() < 26) return false;
+    if (size < 26) return false;
     width = ReadLe32(header + 18);
     height = std::llabs(static_cast<long long>(ReadLe32(header + 22)));
   } else {
@@ -81,9 +80,14 @@ std::unique_ptr<gfx::Bitmap> ToBitmap(SDL_Surface* loaded) {
 std::unique_ptr<gfx::Bitmap> DecodeBmpFile(const char* path) {
   if (path == nullptr) return nullptr;
   std::vector<unsigned char> bytes;
-  if (!ReadWholeFile(path, bytes) || !HeaderSizeAcceptable(bytes)) return nullptr;
-  SDL_Surface* loaded =
-      SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  if (!ReadWholeFile(path, bytes)) return nullptr;
+  return DecodeBmp(bytes.data(), bytes.size());
+}
+
+std::unique_ptr<gfx::Bitmap> DecodeBmp(const std::uint8_t* bytes, std::size_t size) {
+  if (bytes == nullptr || size > static_cast<std::size_t>(MaxFileBytes)) return nullptr;
+  if (!HeaderSizeAcceptable(bytes, size)) return nullptr;
+  SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
   if (loaded == nullptr) return nullptr;
   std::unique_ptr<gfx::Bitmap> image;
   if (SDL_LockSurface(loaded) == 0) {
