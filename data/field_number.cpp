@@ -9,6 +9,7 @@ constexpr double Int32Limit = 2147483648.0;           // 2^31
 constexpr double Int64Limit = 9223372036854775808.0;  // 2^63
 constexpr int HexBits = 4;
 constexpr int OctalBits = 3;
+constexpr std::size_t ExactDecimalDigits = 15;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -52,14 +53,22 @@ double DecimalForm(std::string_view text, std::size_t at) {
   const std::size_t runStart = at;
   while (at < text.size() && IsDigit(text[at])) ++at;
 
-  // Each digit times 10^k, k counted from the last digit. Zero digits add nothing and
-  // are skipped, so an overflowing power (infinity) never meets a zero digit (NaN).
   double value = 0.0;
-  double power = 1.0;
-  for (std::size_t i = at; i > runStart; --i) {
-    const int digit = text[i - 1] - '0';
-    if (digit != 0) value += digit * power;
-    power *= 10.0;
+  if (at - runStart <= ExactDecimalDigits) {
+    // Every partial sum of up to 15 digits is an integer below 2^53, so summing in doubles
+    // gives exactly the integer: read it as one.
+    std::uint64_t whole = 0;
+    for (std::size_t i = runStart; i < at; ++i) whole = whole * 10 + static_cast<unsigned>(text[i] - '0');
+    value = static_cast<double>(whole);
+  } else {
+    // Each digit times 10^k, k counted from the last digit. Zero digits add nothing and
+    // are skipped, so an overflowing power (infinity) never meets a zero digit (NaN).
+    double power = 1.0;
+    for (std::size_t i = at; i > runStart; --i) {
+      const int digit = text[i - 1] - '0';
+      if (digit != 0) value += digit * power;
+      power *= 10.0;
+    }
   }
 
   if (at < text.size() && text[at] == '.') {
