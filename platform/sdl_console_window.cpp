@@ -124,10 +124,7 @@ class SdlConsoleWindow final : public ConsoleWindow {
   void ClearConsole(int mode) override {
     {
       std::lock_guard lock(canvas_);
-      const bool clearText = mode != 2;  // 0 and unknown modes count as 1
-      const bool clearPicture = mode == 2 || mode == 3;
-      if (clearText) text_.Reset();
-      if (clearPicture) backBuffer_.Fill(0);
+      ApplyClearConsole(mode, text_, backBuffer_);
       painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, true);
     }
     WindowImageChanged();

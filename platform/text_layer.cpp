@@ -112,4 +112,9 @@ void TextLayer::TakeChanges() {
   allChanged_ = false;
 }
 
+void ApplyClearConsole(int mode, TextLayer& text, Bitmap& backBuffer) {
+  if (mode != 2) text.Reset();
+  if (mode == 2 || mode == 3) backBuffer.Fill(0);
+}
+
 }  // namespace gfx

@@ -75,4 +75,8 @@ class TextLayer {
   int line_ = 0;
 };
 
+// ClearConsole's effect on the text and the back buffer: modes 1 and 3 (and 0 or any other
+// mode, which count as 1) empty the text, modes 2 and 3 blank the back buffer.
+void ApplyClearConsole(int mode, TextLayer& text, Bitmap& backBuffer);
+
 }  // namespace gfx
