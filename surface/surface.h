@@ -1,5 +1,5 @@
 // Off-screen images: Surface owns one bitmap and knows the window it is shown in;
-// PixelSurface also loads image files and keeps a pixel cache that a worker thread fills.
+// PixelSurface also loads image files and keeps a pixel cache that a background worker fills.
 #pragma once
 
 #include <atomic>

@@ -1,1 +1,0 @@
-// Compiled into a subsystem library that has no sources yet.
