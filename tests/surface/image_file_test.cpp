@@ -146,6 +146,11 @@ TEST_F(ImageFileTest, MalformedAndOversizedPicturesAreRefused) {
   const std::string paths[] = {
       (InputsDir() / "jpeg" / "malformed" / "cut_before_tables.jpg").string(),
       (InputsDir() / "gif" / "malformed" / "huge_screen.gif").string(),
+      // Found by the fuzzer: SDL2_image crashes on the first and the third and asks for
+      // 800 MB on the second.
+      (InputsDir() / "gif" / "malformed" / "image_outside_screen.gif").string(),
+      (InputsDir() / "gif" / "malformed" / "oversized_code_size.gif").string(),
+      (InputsDir() / "gif" / "malformed" / "no_colour_table.gif").string(),
       Write("hostile.jpg", hostileJpeg),
   };
   for (const std::string& path : paths) {
