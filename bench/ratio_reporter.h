@@ -14,10 +14,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
-  // The time of the first benchmark whose name starts with `name`, or 0.
+  // The time of the benchmark called `name`: its median when it ran with repetitions, else
+  // its one run (whatever suffix, such as /real_time, the name took); 0 when it did not run.
   double TimeOf(const std::string& name) const {
     for (const auto& [key, time] : times_)
-      if (key.rfind(name, 0) == 0) return time;
+      if (key.rfind(name, 0) == 0 && key.size() >= 7 && key.compare(key.size() - 7, 7, "_median") == 0)
+        return time;
+    for (const auto& [key, time] : times_)
+      if (key == name || key.rfind(name + "/", 0) == 0) return time;
     return 0;
   }
 
