@@ -20,6 +20,8 @@ namespace {
 constexpr char Comma = ',';
 constexpr char CarriageReturn = '\r';
 constexpr char ZeroByte = 0;
+// Nine digits always fit the cell as they stand.
+constexpr std::size_t MaxPlainDigits = 9;
 
 }  // namespace
 
@@ -34,9 +36,19 @@ void ScanMapGrid(const char* text) {
   int row = 0;
   while (*at != ZeroByte && row < MapGridRows) {
     const char* fieldStart = at;
-    while (*at != ZeroByte && *at != Comma && *at != CarriageReturn) ++at;
+    // Most fields are a few plain digits: their value is read on the way, which is what the
+    // number conversion would give them.
+    std::uint32_t digits = 0;
+    bool plainDigits = true;
+    while (*at != ZeroByte && *at != Comma && *at != CarriageReturn) {
+      const unsigned digit = static_cast<unsigned char>(*at) - '0';
+      if (digit > 9) plainDigits = false;
+      digits = digits * 10 + digit;
+      ++at;
+    }
     // A longer field keeps its first MapFieldBytes bytes, as the field buffer would.
     const auto length = std::min<std::size_t>(at - fieldStart, MapFieldBytes);
+    plainDigits = plainDigits && length > 0 && length <= MaxPlainDigits;
     const bool lineEnds = *at == CarriageReturn;
     if (*at == Comma) {
       ++at;
@@ -47,7 +59,8 @@ void ScanMapGrid(const char* text) {
     }
 
     if (column < MapGridColumns) {
-      MapGrid[column * MapGridRows + row] = StoreCell32(FieldNumber({fieldStart, length}));
+      MapGrid[column * MapGridRows + row] =
+          plainDigits ? static_cast<int32_t>(digits) : StoreCell32(FieldNumber({fieldStart, length}));
     }
     ++column;
     if (lineEnds) {
