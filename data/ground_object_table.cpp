@@ -5,7 +5,6 @@
 
 #include "data/record_loading.h"
 #include "data/row_triggers.h"
-#include "data/unreadable_file.h"
 
 GroundObjectTableData GroundObjectTable = {};
 
@@ -41,14 +40,7 @@ void LoadGroundObjectTable(TextOutput& progress) {
 }
 
 void LoadGroundObjectTable(const std::filesystem::path& path, TextOutput& progress) {
-  RecordFieldReader reader;
-  if (!reader.OpenFile(path)) {
-    ReportUnreadableFile(path);
-    return;
-  }
-  ReadGroundObjectTable(reader, progress);
-  if (reader.ReadFailed()) ReportUnreadableFile(path);
-  reader.CloseFile();
+  LoadRecordFile(path, progress, ReadGroundObjectTable);
 }
 
 void ResetGroundObjectTable() { GroundObjectTable = {}; }

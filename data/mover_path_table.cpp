@@ -5,7 +5,6 @@
 
 #include "data/record_loading.h"
 #include "data/row_triggers.h"
-#include "data/unreadable_file.h"
 
 MoverPathTableData MoverPathTable = {};
 
@@ -33,14 +32,7 @@ void ReadMoverPathTable(RecordFieldReader& reader, TextOutput& progress) {
 void LoadMoverPathTable(TextOutput& progress) { LoadMoverPathTable(MoverPathFileName, progress); }
 
 void LoadMoverPathTable(const std::filesystem::path& path, TextOutput& progress) {
-  RecordFieldReader reader;
-  if (!reader.OpenFile(path)) {
-    ReportUnreadableFile(path);
-    return;
-  }
-  ReadMoverPathTable(reader, progress);
-  if (reader.ReadFailed()) ReportUnreadableFile(path);
-  reader.CloseFile();
+  LoadRecordFile(path, progress, ReadMoverPathTable);
 }
 
 void ResetMoverPathTable() { MoverPathTable = {}; }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "data/field_number.h"
+#include "data/unreadable_file.h"
 
 namespace {
 
@@ -29,4 +30,16 @@ int16_t ReadField16(RecordFieldReader& reader, std::string& text) {
 
 void SkipFields(RecordFieldReader& reader, std::string& text, int count) {
   for (int i = 0; i < count; ++i) reader.NextField(text);
+}
+
+void LoadRecordFile(const std::filesystem::path& path, TextOutput& progress,
+                    void (*read)(RecordFieldReader& reader, TextOutput& progress)) {
+  RecordFieldReader reader;
+  if (!reader.OpenFile(path)) {
+    ReportUnreadableFile(path);
+    return;
+  }
+  read(reader, progress);
+  if (reader.ReadFailed()) ReportUnreadableFile(path);
+  reader.CloseFile();
 }

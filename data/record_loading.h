@@ -1,8 +1,9 @@
-// Steps shared by the two record-table readers: the progress line and reading one
-// field as a 16-bit number.
+// Steps shared by the two record-table readers: opening the file, the progress line and
+// reading one field as a 16-bit number.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "data/record_field_reader.h"
@@ -14,6 +15,11 @@ void ShowRecordNumber(TextOutput& progress, int record);
 // The next field by the 16-bit store rule. The text is cleared first, so a field past
 // the end of the file reads as 0 rather than as the previous field again.
 int16_t ReadField16(RecordFieldReader& reader, std::string& text);
+
+// Opens a record file and reads it with `read`; a file that cannot be opened or read is
+// named once on standard error.
+void LoadRecordFile(const std::filesystem::path& path, TextOutput& progress,
+                    void (*read)(RecordFieldReader& reader, TextOutput& progress));
 
 // Reads fields and drops them unconverted.
 void SkipFields(RecordFieldReader& reader, std::string& text, int count);

@@ -26,6 +26,13 @@ class Bitmap {
   static constexpr int MaxDimension = 16384;
   static constexpr std::size_t MaxPixels = std::size_t{1} << 24;
 
+  // Whether a decoder or a region copy may make an image of this size.
+  static bool AcceptsSize(long long width, long long height, std::size_t maxPixels = MaxPixels) {
+    return width > 0 && height > 0 && width <= MaxDimension && height <= MaxDimension &&
+           static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) <=
+               maxPixels;
+  }
+
   Bitmap() = default;
   // A black bitmap; negative sizes count as 0.
   Bitmap(int width, int height);

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/console_window.h"
 #include "platform/escape_schedule.h"
+#include "platform/fd_writing.h"
 #include "platform/fd_reader.h"
 #include "platform/line_input.h"
 #include "platform/process_end.h"
@@ -22,14 +23,6 @@ namespace {
 constexpr int HeadlessScreenWidth = 1280;
 constexpr int HeadlessScreenHeight = 1024;
 constexpr int EscapeKeyCode = 27;
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t wrote = write(fd, bytes.data(), bytes.size());
-    if (wrote <= 0) return;  // a closed mirror does not stop the viewer
-    bytes.remove_prefix(static_cast<std::size_t>(wrote));
-  }
-}
 
 class HeadlessConsoleWindow final : public ConsoleWindow {
  public:
@@ -144,7 +137,8 @@ class HeadlessConsoleWindow final : public ConsoleWindow {
       if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
       out.push_back(text[i]);
     }
-    WriteAll(outputFd_, out);
+    // A closed mirror does not stop the viewer.
+    (void)WriteAll(outputFd_, out.data(), out.size());
   }
 
   std::mutex canvas_;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/bitmap_rows.h"
+#include "platform/fd_writing.h"
 #include "platform/message_box.h"
 #include "surface/bitmap_writer.h"
 #include "surface/surface.h"
@@ -50,18 +51,6 @@ void Put16(std::uint8_t* at, std::uint32_t value) {
 void Put32(std::uint8_t* at, std::uint32_t value) {
   Put16(at, value & 0xFFFF);
   Put16(at + 2, value >> 16);
-}
-
-// The whole buffer, however many calls it takes; false when a call reports failure.
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = installedOps.write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
 }
 
 // "<target>.<pid>-<n>.tmp", created exclusively; -1 when no such name can be made or opened.
@@ -145,9 +134,13 @@ int Surface::WriteBitmapFile(const gfx::Bitmap* image, const char* path, std::in
     gfx::ShowErrorBox(ErrorCaption, CannotCreate);
     return 0;
   }
-  if (!WriteAll(fd, fileHeader, sizeof fileHeader)) return Abandon(CannotWriteFileHeader, fd, temporary);
-  if (!WriteAll(fd, info, offBits - FileHeaderSize)) return Abandon(CannotWriteInfo, fd, temporary);
-  if (!WriteAll(fd, rows.get(), imageSize)) return Abandon(CannotWritePixels, fd, temporary);
+  const gfx::WriteCall write = installedOps.write;
+  if (!gfx::WriteAll(fd, fileHeader, sizeof fileHeader, write))
+    return Abandon(CannotWriteFileHeader, fd, temporary);
+  if (!gfx::WriteAll(fd, info, offBits - FileHeaderSize, write))
+    return Abandon(CannotWriteInfo, fd, temporary);
+  if (!gfx::WriteAll(fd, rows.get(), imageSize, write))
+    return Abandon(CannotWritePixels, fd, temporary);
 
   // Data that may not have reached the disk is not put in place of a good file.
   const bool flushed = installedOps.fsync(fd) == 0;

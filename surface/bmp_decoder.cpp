@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "surface/sdl_surface_pixels.h"
+
 namespace {
 
 // Larger files are refused unread: no accepted image needs more.
@@ -60,29 +62,7 @@ bool HeaderSizeAcceptable(const std::uint8_t* header, std::size_t size) {
   } else {
     return false;
   }
-  return width > 0 && height > 0 && width <= gfx::Bitmap::MaxDimension &&
-         height <= gfx::Bitmap::MaxDimension &&
-         static_cast<unsigned long long>(width * height) <= gfx::Bitmap::MaxPixels;
-}
-
-// Copies a decoded surface into a bitmap; XBGR8888 is COLORREF's order in a 32-bit word.
-std::unique_ptr<gfx::Bitmap> ToBitmap(SDL_Surface* loaded) {
-  auto image = std::make_unique<gfx::Bitmap>(loaded->w, loaded->h);
-  const int pitch = loaded->w * 4;
-  bool converted = false;
-  if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
-    converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
-                                  loaded->pitch, SDL_PIXELFORMAT_XBGR8888, image->Data(), pitch) == 0;
-  } else if (SDL_Surface* wide = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XBGR8888, 0)) {
-    converted = SDL_ConvertPixels(wide->w, wide->h, wide->format->format, wide->pixels, wide->pitch,
-                                  SDL_PIXELFORMAT_XBGR8888, image->Data(), pitch) == 0;
-    SDL_FreeSurface(wide);
-  }
-  if (!converted) return nullptr;
-  std::uint32_t* pixels = image->Data();
-  const std::size_t count = static_cast<std::size_t>(loaded->w) * loaded->h;
-  for (std::size_t i = 0; i < count; ++i) pixels[i] &= gfx::ColorMask;
-  return image;
+  return gfx::Bitmap::AcceptsSize(width, height);
 }
 
 }  // namespace
@@ -99,11 +79,7 @@ std::unique_ptr<gfx::Bitmap> DecodeBmp(const std::uint8_t* bytes, std::size_t si
   if (!HeaderSizeAcceptable(bytes, size)) return nullptr;
   SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
   if (loaded == nullptr) return nullptr;
-  std::unique_ptr<gfx::Bitmap> image;
-  if (SDL_LockSurface(loaded) == 0) {
-    image = ToBitmap(loaded);
-    SDL_UnlockSurface(loaded);
-  }
+  std::unique_ptr<gfx::Bitmap> image = BitmapFromSdlSurface(loaded);
   SDL_FreeSurface(loaded);
   return image;
 }

@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/fd_writing.h"
+#include "surface/sdl_surface_pixels.h"
+
 namespace {
 
 // SDL2_image's GIF loader needs many times a picture's size while it decodes (a 63-byte file
@@ -19,9 +22,7 @@ namespace {
 constexpr unsigned long long MaxPicturePixels = 1ULL << 22;
 
 bool SizeAcceptable(long long width, long long height) {
-  return width > 0 && height > 0 && width <= gfx::Bitmap::MaxDimension &&
-         height <= gfx::Bitmap::MaxDimension &&
-         static_cast<unsigned long long>(width * height) <= MaxPicturePixels;
+  return gfx::Bitmap::AcceptsSize(width, height, MaxPicturePixels);
 }
 
 // Reads bytes front to back and never past the end.
@@ -148,22 +149,9 @@ std::unique_ptr<gfx::Bitmap> Decode(const std::uint8_t* bytes, std::size_t size,
   SDL_Surface* loaded = load(stream);
   SDL_RWclose(stream);
   if (loaded == nullptr) return nullptr;
-  // XBGR8888 is COLORREF's byte order in a 32-bit word.
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XBGR8888, 0);
-  SDL_FreeSurface(loaded);
-  if (converted == nullptr) return nullptr;
   std::unique_ptr<gfx::Bitmap> image;
-  if (SizeAcceptable(converted->w, converted->h) && SDL_LockSurface(converted) == 0) {
-    image = std::make_unique<gfx::Bitmap>(converted->w, converted->h);
-    for (int y = 0; y < converted->h; ++y) {
-      const auto* src = reinterpret_cast<const std::uint32_t*>(
-          static_cast<const unsigned char*>(converted->pixels) + y * converted->pitch);
-      std::uint32_t* dst = image->Row(y);
-      for (int x = 0; x < converted->w; ++x) dst[x] = src[x] & gfx::ColorMask;
-    }
-    SDL_UnlockSurface(converted);
-  }
-  SDL_FreeSurface(converted);
+  if (SizeAcceptable(loaded->w, loaded->h)) image = BitmapFromSdlSurface(loaded);
+  SDL_FreeSurface(loaded);
   return image;
 }
 
@@ -171,18 +159,6 @@ std::unique_ptr<gfx::Bitmap> Decode(const std::uint8_t* bytes, std::size_t size,
 constexpr std::size_t MaxStreamBytes = 0x7FFFFFFF;
 // A child that has not answered by then is taken to hang, and is ended.
 constexpr int ChildDecodeTimeoutMs = 10000;
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const auto* at = static_cast<const std::uint8_t*>(data);
-  while (size > 0) {
-    const ssize_t written = ::write(fd, at, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    at += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
 
 // Reads exactly `size` bytes, waiting at most until `deadline` (a poll clock in ms).
 bool ReadAll(int fd, void* data, std::size_t size, std::chrono::steady_clock::time_point deadline) {
@@ -223,8 +199,8 @@ std::unique_ptr<gfx::Bitmap> DecodeInChild(const std::uint8_t* bytes, std::size_
     bool sent = false;
     if (image) {
       const std::int32_t header[2] = {image->Width(), image->Height()};
-      sent = WriteAll(channel[1], header, sizeof header) &&
-             WriteAll(channel[1], image->Data(),
+      sent = gfx::WriteAll(channel[1], header, sizeof header) &&
+             gfx::WriteAll(channel[1], image->Data(),
                       static_cast<std::size_t>(image->Width()) * image->Height() * 4);
     }
     ::_exit(sent ? 0 : 1);

@@ -25,12 +25,6 @@ std::optional<std::unique_lock<std::mutex>> LockFor(gfx::WindowCanvas* window,
   return std::unique_lock<std::mutex>(window->CanvasLock());
 }
 
-bool SizeAcceptable(int width, int height) {
-  return width > 0 && height > 0 && width <= gfx::Bitmap::MaxDimension &&
-         height <= gfx::Bitmap::MaxDimension &&
-         static_cast<unsigned long long>(width) * height <= gfx::Bitmap::MaxPixels;
-}
-
 }  // namespace
 
 void SetSurfaceWindow(gfx::WindowCanvas* window) { installedWindow.store(window); }
@@ -62,7 +56,7 @@ int Surface::CreateFromSurface(int x, int y, int width, int height, const Surfac
 int Surface::CreateFromRegion(int x, int y, int width, int height,
                               const gfx::Bitmap* sourceContext) {
   DeleteImage();
-  if (!SizeAcceptable(width, height)) return 0;
+  if (!gfx::Bitmap::AcceptsSize(width, height)) return 0;
   bitmap = std::make_unique<gfx::Bitmap>(width, height);
 
   const gfx::Bitmap* source = sourceContext;
