@@ -1,0 +1,24 @@
+# Cross-compiling for 32-bit Windows with Debian's mingw-w64. The -posix compilers are the
+# ones whose runtime has std::thread and std::mutex.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+
+set(KORVANE_MINGW_PREFIX i686-w64-mingw32)
+set(CMAKE_C_COMPILER ${KORVANE_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${KORVANE_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${KORVANE_MINGW_PREFIX}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${KORVANE_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The programs import system DLLs only: the compiler's runtime and winpthreads go in whole.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# Tests run through Wine; WINEPREFIX and WINEDEBUG come from the environment (scripts/windows.sh).
+find_program(KORVANE_WINE wine)
+if(KORVANE_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${KORVANE_WINE})
+endif()

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The Windows viewer in a real window under Wine on an X server: the title, the style bits and
+# the icon, typing 16 and Enter at the prompt, pausing with Escape, a screen whose client
+# region shows exactly the last captured frame, resuming, and WM_CLOSE ending it with status 0.
+# Uses the X server in DISPLAY (scripts/windows.sh starts one for the Wine tests), else starts
+# its own. Usage: window_wine.sh VIEWER PROBE GENERATOR FAILURE_DIR
+set -uo pipefail
+
+if [ $# -ne 4 ]; then
+  echo "usage: $0 VIEWER PROBE GENERATOR FAILURE_DIR" >&2
+  exit 2
+fi
+viewer="$1" probe="$2" generator="$3" failure_dir="$4"
+# shellcheck source=tests/window_e2e/x_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../window_e2e/x_session.sh"
+
+readonly Title="KORVANE MAP"
+readonly Area=16
+readonly FrameGeometry=512x368   # the presented frame, at the client area's top left
+readonly FramesBeforePause=60
+readonly StillSpanS=0.5
+# Deadlines, in seconds; Wine starts slower than a native program.
+readonly XvfbStartS=10 WindowS=60 PromptS=60 FramesS=30 PauseS=10 ExitS=15
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-win32-window.XXXXXX")
+frames="$work/frames"
+viewer_pid=""
+
+cleanup() {
+  if [ -n "$viewer_pid" ] && kill -0 "$viewer_pid" 2>/dev/null; then
+    kill "$viewer_pid" 2>/dev/null
+    wait "$viewer_pid" 2>/dev/null
+  fi
+  xsession_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/viewer.log" ] && { echo "viewer output:"; tail -n 20 "$work/viewer.log"; }
+  exit 1
+}
+
+frame_count() {
+  find "$frames" -name 'frame-*.png' 2>/dev/null | wc -l
+}
+
+wait_for_frames() {
+  local deadline
+  deadline=$(xsession_deadline "$2")
+  while [ "$(frame_count)" -lt "$1" ]; do
+    xsession_before "$deadline" || return 1
+    sleep "$XSESSION_POLL_S"
+  done
+}
+
+wait_until_still() {
+  local deadline before after
+  deadline=$(xsession_deadline "$1")
+  after=$(frame_count)
+  while xsession_before "$deadline"; do
+    before=$after
+    sleep "$StillSpanS"
+    after=$(frame_count)
+    [ "$after" -eq "$before" ] && return 0
+  done
+  return 1
+}
+
+# probe_value KEY: one value from the probe's report on the window.
+probe_value() {
+  wine "$probe" info "$Title" 2>/dev/null | tr -d '\r' | awk -v key="$1" '$1 == key { $1 = ""; print substr($0, 2) }'
+}
+
+rm -rf "$failure_dir"
+for tool in wine xdotool import compare identify; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/windows.sh installs it)"
+done
+if [ -z "${DISPLAY:-}" ]; then
+  xsession_start "$work" "$XvfbStartS" || fail "no X server: $XSESSION_ERROR"
+fi
+
+"$generator" "$work/demo" >/dev/null 2>&1 || fail "the demo data generator failed"
+wine "$viewer" --data "$work/demo" --capture "$frames" >"$work/viewer.log" 2>&1 &
+viewer_pid=$!
+
+window=$(xsession_wait_window "$Title" "$WindowS") ||
+  fail "no window titled \"$Title\" within $WindowS s"
+# The title as Windows has it, and the frame the window was given.
+read -r x y width height < <(probe_value client)
+[ -n "${height:-}" ] || fail "the probe finds no window titled \"$Title\""
+for style in sizing minimize maximize; do
+  [ "$(probe_value "$style")" = 0 ] || fail "the window still has its $style style bit"
+done
+[ "$(probe_value icon)" = 1 ] || fail "the window has no icon of its own"
+# The outer size is 512 x 480: the client area is that less the frame and the caption.
+[ "$width" -le 512 ] && [ "$height" -le 480 ] && [ "$height" -ge 368 ] ||
+  fail "the client area is $width x $height"
+
+xsession_wait_prompt "$x" "$y" "$PromptS" || fail "no AREA= prompt within $PromptS s"
+xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+xdotool type "$Area"
+xdotool key Return
+wait_for_frames "$FramesBeforePause" "$FramesS" ||
+  fail "only $(frame_count) frames captured within $FramesS s of answering $Area"
+
+xsession_hold_key Escape
+wait_until_still "$PauseS" || fail "frames still arrive $PauseS s after Escape: not paused"
+paused_count=$(frame_count)
+
+screen="$work/screen.png"
+import -window root -crop "${FrameGeometry}+${x}+${y}" +repage "$screen" ||
+  fail "cannot take a screenshot"
+last_frame=$(find "$frames" -name 'frame-*.png' | sort | tail -n 1)
+differing=$(compare -metric AE "$screen" "$last_frame" "$work/difference.png" 2>&1)
+if [ "$differing" != "0" ]; then
+  mkdir -p "$failure_dir"
+  cp "$screen" "$failure_dir/screen.png"
+  cp "$last_frame" "$failure_dir/last-frame.png"
+  fail "the client region differs from $(basename "$last_frame") in $differing pixels (kept in $failure_dir)"
+fi
+
+xsession_hold_key Escape
+wait_for_frames $((paused_count + 1)) "$PauseS" || fail "no frame after the second Escape"
+
+wine "$probe" close "$Title" || fail "cannot post WM_CLOSE"
+deadline=$(xsession_deadline "$ExitS")
+while kill -0 "$viewer_pid" 2>/dev/null; do
+  xsession_before "$deadline" || fail "the viewer is still running $ExitS s after WM_CLOSE"
+  sleep "$XSESSION_POLL_S"
+done
+wait "$viewer_pid"
+status=$?
+viewer_pid=""
+[ "$status" -eq 0 ] || fail "the viewer ended with status $status after WM_CLOSE"
+echo "window test passed: $paused_count frames before the pause, client at ($x, $y) ${width}x${height}"
