@@ -7,7 +7,7 @@
 #include <memory>
 #include <unistd.h>
 
-#include "surface/bitmap_writer.h"
+#include "platform/files.h"
 #include "surface/bmp_decoder.h"
 #include "surface/surface.h"
 #include "tests/support/recording_message_box.h"
@@ -25,7 +25,7 @@ std::uint32_t Le16(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] <
 class BitmapWriterTest : public surface_test::ScratchDirTest {
  protected:
   void TearDown() override {
-    ResetWriterFileOps();
+    gfx::InstallFileCalls(nullptr);
     ScratchDirTest::TearDown();
   }
   std::string PathOf(const std::string& name) const { return (dir / name).string(); }
@@ -55,15 +55,14 @@ gfx::Colorref ColourFor(int bitCount, int x, int y) {
   }
 }
 
-ssize_t (*realWrite)(int, const void*, std::size_t) = ::write;
 int failingWriteCall = 0;
 int writeCalls = 0;
-ssize_t FailNthWrite(int fd, const void* data, std::size_t size) {
+long FailNthWrite(int fd, const void* data, std::size_t size) {
   if (++writeCalls == failingWriteCall) {
     errno = EIO;
     return -1;
   }
-  return realWrite(fd, data, size);
+  return gfx::SystemFileCalls().write(fd, data, size);
 }
 int CloseThenFail(int fd) {
   ::close(fd);
@@ -187,10 +186,12 @@ TEST_F(BitmapWriterTest, ExistingFileIsReplacedOnlyByACompleteWrite) {
     boxes.Reset();
     writeCalls = 0;
     failingWriteCall = c.failingWrite;
-    WriterFileOps().write = FailNthWrite;
-    if (c.failClose) WriterFileOps().close = CloseThenFail;
+    gfx::FileCalls calls = gfx::SystemFileCalls();
+    calls.write = FailNthWrite;
+    if (c.failClose) calls.close = CloseThenFail;
+    gfx::InstallFileCalls(&calls);
     EXPECT_EQ(s.SaveBitmapFile(path.c_str()), 0) << c.message;
-    ResetWriterFileOps();
+    gfx::InstallFileCalls(nullptr);
     ASSERT_EQ(boxes.Boxes().size(), 1u) << c.message;
     EXPECT_EQ(boxes.Boxes()[0].caption, "エラー");
     EXPECT_EQ(boxes.Boxes()[0].text, c.message);

@@ -50,15 +50,8 @@ TEST_F(ImageFileTest, DetectKindReadsTheLeadingBytesInOrder) {
       {"empty", {}, ImageKind::None},
       {"text", {'h', 'e', 'l', 'l', 'o', '!', '!', '!'}, ImageKind::None},
   };
-  for (const Case& c : cases) {
-    std::FILE* file = std::fopen(Write(c.name, c.bytes).c_str(), "rb");
-    ASSERT_NE(file, nullptr);
-    std::fgetc(file);  // detection starts from the beginning wherever the file stands
-    ImageFile image;
-    EXPECT_EQ(image.DetectKind(file), c.kind) << c.name;
-    EXPECT_EQ(std::ftell(file), 0) << c.name;
-    std::fclose(file);
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(ImageFile::DetectKind(c.bytes.data(), c.bytes.size()), c.kind) << c.name;
 }
 
 TEST_F(ImageFileTest, FilesThatAreNoImageFailWithTheirDetectedKind) {

@@ -1,11 +1,11 @@
 // Glyph rendering through SDL_ttf, cached per character, and the line and caret drawing.
-#include "platform/text_painter.h"
+#include "platform/sdl/text_painter.h"
 
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 
-#include "platform/blit.h"
+#include "platform/gfx/blit.h"
 
 namespace gfx {
 namespace {
