@@ -2,6 +2,9 @@
 // BMP decoder, refused depths, and failures that leave no file and no half-written file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -203,4 +206,72 @@ TEST_F(BitmapWriterTest, ExistingFileIsReplacedOnlyByACompleteWrite) {
   ASSERT_EQ(s.SaveBitmapFile(path.c_str()), 1);
   EXPECT_EQ(surface_test::ReadBytes(path).size(), 54u + 5 * 5 * 4);
   EXPECT_EQ(Listing(), std::vector<std::string>{"mask.bmp"});
+}
+
+namespace {
+
+// Lists the scratch folder while a box is up, and while the file's bytes are being written.
+std::filesystem::path watched;
+std::vector<std::string> FolderNow() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(watched))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+std::vector<std::string> duringWrite;
+long WriteWhileListing(int fd, const void* data, std::size_t size) {
+  duringWrite = FolderNow();
+  return gfx::SystemFileCalls().write(fd, data, size);
+}
+long FailWhileListing(int, const void*, std::size_t) {
+  duringWrite = FolderNow();
+  errno = ENOSPC;
+  return -1;
+}
+
+class ListingBox final : public gfx::MessageBoxPresenter {
+ public:
+  ListingBox() { gfx::SetMessageBoxPresenter(this); }
+  ~ListingBox() override { gfx::SetMessageBoxPresenter(nullptr); }
+  void ShowError(std::string_view, std::string_view) override { shown.push_back(FolderNow()); }
+  std::vector<std::vector<std::string>> shown;
+};
+
+}  // namespace
+
+TEST_F(BitmapWriterTest, TemporaryIsNamedAsOursAndGoneBeforeAFailureIsShown) {
+  watched = dir;
+  Surface s;
+  s.SetImage(std::make_unique<gfx::Bitmap>(3, 3));
+  gfx::FileCalls calls = gfx::SystemFileCalls();
+  calls.write = WriteWhileListing;
+  gfx::InstallFileCalls(&calls);
+  ASSERT_EQ(s.SaveBitmapFile(PathOf("chr01-1-ms.bmp").c_str()), 1);
+  const std::string prefix = "chr01-1-ms.bmp.korvane-tmp-" + std::to_string(::getpid()) + "-";
+  ASSERT_EQ(duringWrite.size(), 1u);
+  EXPECT_EQ(duringWrite[0].rfind(prefix, 0), 0u) << duringWrite[0];
+
+  ListingBox box;
+  calls.write = FailWhileListing;
+  gfx::InstallFileCalls(&calls);
+  EXPECT_EQ(s.SaveBitmapFile(PathOf("chr02-1-ms.bmp").c_str()), 0);
+  ASSERT_EQ(duringWrite.size(), 2u);  // the new temporary existed while it was written
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0], std::vector<std::string>{"chr01-1-ms.bmp"});
+}
+
+TEST_F(BitmapWriterTest, AMaskPathThatIsNoFileIsNeverOpened) {
+  Surface s;
+  s.SetImage(std::make_unique<gfx::Bitmap>(2, 2));
+  ASSERT_EQ(::mkfifo(PathOf("fifo-ms.bmp").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder-ms.bmp");
+  std::filesystem::create_symlink("/dev/null", dir / "null-ms.bmp");
+  for (const char* name : {"fifo-ms.bmp", "folder-ms.bmp", "null-ms.bmp"}) {
+    EXPECT_EQ(s.SaveBitmapFile(PathOf(name).c_str()), 0) << name;
+    EXPECT_FALSE(std::filesystem::is_regular_file(dir / name)) << name;
+  }
+  EXPECT_EQ(boxes.Boxes().size(), 3u);
+  EXPECT_EQ(Listing().size(), 3u);  // no temporary left beside them
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo-ms.bmp"));
 }

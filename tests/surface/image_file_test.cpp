@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "surface/surface.h"
@@ -169,4 +171,22 @@ TEST_F(ImageFileTest, FailedLoadsKeepTheSurfaceAndAMissingFileKeepsTheRecord) {
   EXPECT_EQ(surface.Bitmap(), shown);
   EXPECT_EQ(surface.Width(), 4);
   EXPECT_EQ(surface.imageFile.width, 0);  // the record was cleared by the open
+}
+
+// Special files under an image's name are unreadable, at once: a FIFO with no writer, a link
+// to a device, a folder. Neither loader waits on them, and the record stays as it was.
+TEST_F(ImageFileTest, SpecialFilesAreUnreadableWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.bmp").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.bmp");
+  std::filesystem::create_directory(dir / "folder.bmp");
+  PixelSurface surface;
+  ASSERT_EQ(surface.Load(Write("first.bmp", surface_test::MakeBmp24(2, 2, Diagonal)).c_str()), 1);
+  for (const char* name : {"fifo.bmp", "zero.bmp", "folder.bmp"}) {
+    const std::string path = (dir / name).string();
+    EXPECT_EQ(surface.Load(path.c_str()), 0) << name;
+    EXPECT_EQ(surface.imageFile.kind, ImageKind::Bmp) << name;
+    EXPECT_EQ(surface.imageFile.width, 2) << name;
+    Surface mask;
+    EXPECT_EQ(mask.LoadBitmapFile(path.c_str()), 0) << name;
+  }
 }
