@@ -81,7 +81,7 @@ void LoadMapGrid(const std::filesystem::path& path) {
   }
   // One byte more than the file, left zero, ends the scan.
   std::unique_ptr<char[]> text(new (std::nothrow) char[size + 1]());
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = std::fopen(path.string().c_str(), "rb");
   if (text == nullptr || file == nullptr) {
     if (file != nullptr) std::fclose(file);
     ReportUnreadableFile(path);

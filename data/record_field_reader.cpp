@@ -16,7 +16,7 @@ constexpr int ZeroByte = 0;
 
 int RecordFieldReader::OpenFile(const std::filesystem::path& path) {
   CloseFile();
-  file_ = std::fopen(path.c_str(), "rb");
+  file_ = std::fopen(path.string().c_str(), "rb");
   if (file_ == nullptr) return 0;
   chunk_.resize(ChunkBytes);
   cursor_ = end_ = chunk_.data();

@@ -42,7 +42,7 @@ void LoadRecordFile(const std::filesystem::path& path, TextOutput& progress,
   // One non-blocking open of a regular file, read whole: a FIFO, a device or a folder under
   // the name is unreadable rather than a wait.
   std::vector<std::uint8_t> bytes;
-  if (gfx::ReadWholeFile(path.c_str(), MaxRecordFileBytes, bytes) != gfx::FileRead::Ok) {
+  if (gfx::ReadWholeFile(path.string().c_str(), MaxRecordFileBytes, bytes) != gfx::FileRead::Ok) {
     ReportUnreadableFile(path);
     return;
   }

@@ -121,7 +121,8 @@ korvane_win_session() {
   done
   export DISPLAY=":$display"
   trap korvane_win_cleanup EXIT
-  wineserver -p
+  # A server of this prefix left running by an earlier run serves this one as well.
+  wineserver -p 2>/dev/null || true
   wine cmd /c exit </dev/null >/dev/null 2>&1
 }
 

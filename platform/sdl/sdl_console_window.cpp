@@ -22,7 +22,7 @@
 #include "platform/process_end.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/text_layer.h"
-#include "platform/sdl/text_painter.h"
+#include "platform/sdl/ttf_text_painter.h"
 #include "platform/window_icon.h"
 #include "platform/linux/x11_escape_key.h"
 #include "platform/linux/x11_window_hints.h"
@@ -410,7 +410,7 @@ class SdlConsoleWindow final : public ConsoleWindow {
   Bitmap backBuffer_;
   Bitmap windowImage_;
   TextLayer text_;
-  TextPainter painter_;
+  TtfTextPainter painter_;
   LineInput line_;
   bool caretVisible_ = false;
 

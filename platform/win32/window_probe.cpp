@@ -1,7 +1,7 @@
 // A test helper for the window test under Wine: finds a top-level window by its title and
 // tells what only the Windows side knows of it, or asks it to close as the close box does.
-//   korvane-window-probe info TITLE   prints "client X Y W H", "sizing 0|1", "minimize 0|1",
-//                                     "maximize 0|1" and "icon 0|1"; status 1 when not found
+//   korvane-window-probe info TITLE   prints "client X Y W H", "sizing 0|1", "minimize 0|1"
+//                                     and "maximize 0|1"; status 1 when not found
 //   korvane-window-probe close TITLE  posts WM_CLOSE
 #include <windows.h>
 
@@ -35,10 +35,9 @@ int main(int argc, char** argv) {
   POINT origin{0, 0};
   ClientToScreen(window, &origin);
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
-  const bool icon = SendMessageW(window, WM_GETICON, ICON_SMALL, 0) != 0;
   std::printf("client %ld %ld %ld %ld\n", origin.x, origin.y, client.right - client.left,
               client.bottom - client.top);
-  std::printf("sizing %d\nminimize %d\nmaximize %d\nicon %d\n", (style & WS_THICKFRAME) != 0,
-              (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0, icon);
+  std::printf("sizing %d\nminimize %d\nmaximize %d\n", (style & WS_THICKFRAME) != 0,
+              (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0);
   return 0;
 }

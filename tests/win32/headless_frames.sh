@@ -18,7 +18,7 @@ fail() {
   exit 1
 }
 
-for tool in wine convert md5sum; do
+for tool in wine mogrify cmp; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/windows.sh installs it)"
 done
 [ -x "$linux_viewer" ] || fail "no Linux viewer at $linux_viewer (scripts/windows.sh builds it)"
@@ -30,55 +30,68 @@ rm -rf "$failure_dir"
 
 "$generator" "$work/demo" >/dev/null || fail "the demo data generator failed"
 
-# The frames of a folder as one stream of RGB bytes, hashed.
-frames_digest() {
-  find "$1" -name 'frame-*.png' | sort | xargs -r convert -depth 8 rgb:- | md5sum | cut -d' ' -f1
-}
-
-# play SIDE AREA RUN: one headless run of that side's viewer in its own data folder.
+# play SIDE AREA RUN: one headless run of that side's viewer in its own data folder, its
+# frames then decoded to raw RGB files for a byte comparison.
 play() {
-  local side="$1" area="$2" run="$3" out="$work/$1-$2-$3"
-  mkdir -p "$out"
+  local side="$1" area="$2" run="$3"
+  local out="$work/$side-$area-$run" data="$work/data-$side-$area"
+  mkdir -p "$out/png" "$out/rgb"
   if [ "$side" = linux ]; then
-    printf '%s\n' "$area" | "$linux_viewer" --headless --unpaced --data "$work/data-linux" \
-      --capture "$out" --capture-every "$CaptureEvery" >"$out.log" 2>&1
+    printf '%s\n' "$area" | "$linux_viewer" --headless --unpaced --data "$data" \
+      --capture "$out/png" --capture-every "$CaptureEvery" >"$out.log" 2>&1
   else
-    printf '%s\n' "$area" | wine "$windows_viewer" --headless --unpaced --data "$work/data-windows" \
-      --capture "$out" --capture-every "$CaptureEvery" >"$out.log" 2>&1
-  fi || fail "the $side viewer failed on area $area ($run start): $(tail -n 5 "$out.log")"
+    printf '%s\n' "$area" | wine "$windows_viewer" --headless --unpaced --data "$data" \
+      --capture "$out/png" --capture-every "$CaptureEvery" >"$out.log" 2>&1
+  fi || { echo "the viewer exited with status $?" >>"$out.log"; return 1; }
+  local frames=("$out"/png/frame-*.png)
+  [ -e "${frames[0]}" ] || { echo "no frame captured" >>"$out.log"; return 1; }
+  mogrify -path "$out/rgb" -format rgb -depth 8 "${frames[@]}" >>"$out.log" 2>&1
 }
 
-for area in 16 15; do
-  rm -rf "$work/data-linux" "$work/data-windows"
-  cp -r "$work/demo" "$work/data-linux"
-  cp -r "$work/demo" "$work/data-windows"
-  for run in first second; do
-    play linux "$area" "$run"
-    play windows "$area" "$run"
-    linux_frames="$work/linux-$area-$run" windows_frames="$work/windows-$area-$run"
-    linux_count=$(find "$linux_frames" -name 'frame-*.png' | wc -l)
-    windows_count=$(find "$windows_frames" -name 'frame-*.png' | wc -l)
-    [ "$linux_count" -gt 0 ] || fail "the Linux viewer captured no frame of area $area"
-    [ "$windows_count" -eq "$linux_count" ] ||
-      fail "area $area, $run start: $windows_count frames on Windows, $linux_count on Linux"
-    if [ "$(frames_digest "$linux_frames")" != "$(frames_digest "$windows_frames")" ]; then
-      for frame in $(cd "$linux_frames" && ls frame-*.png); do
-        if [ "$(convert "$linux_frames/$frame" -depth 8 rgb:- | md5sum)" != \
-             "$(convert "$windows_frames/$frame" -depth 8 rgb:- | md5sum)" ]; then
-          mkdir -p "$failure_dir"
-          cp "$linux_frames/$frame" "$failure_dir/linux-$frame"
-          cp "$windows_frames/$frame" "$failure_dir/windows-$frame"
-          fail "area $area, $run start: $frame differs (both kept in $failure_dir)"
-        fi
-      done
-      fail "area $area, $run start: the frames differ"
+# compare AREA RUN: the two sides' frames, name for name and byte for byte.
+compare_frames() {
+  local area="$1" run="$2"
+  local linux_out="$work/linux-$area-$run" windows_out="$work/windows-$area-$run"
+  local names_linux names_windows frame
+  names_linux=$(cd "$linux_out/rgb" && ls)
+  names_windows=$(cd "$windows_out/rgb" && ls)
+  [ "$names_linux" = "$names_windows" ] ||
+    fail "area $area, $run start: $(echo "$names_windows" | wc -l) frames on Windows, $(echo "$names_linux" | wc -l) on Linux"
+  for frame in $names_linux; do
+    if ! cmp -s "$linux_out/rgb/$frame" "$windows_out/rgb/$frame"; then
+      mkdir -p "$failure_dir"
+      cp "$linux_out/png/${frame%.rgb}.png" "$failure_dir/linux-${frame%.rgb}.png"
+      cp "$windows_out/png/${frame%.rgb}.png" "$failure_dir/windows-${frame%.rgb}.png"
+      fail "area $area, $run start: ${frame%.rgb}.png differs (both kept in $failure_dir)"
     fi
-    echo "area $area, $run start: $linux_count frames equal"
+  done
+  echo "area $area, $run start: $(echo "$names_linux" | wc -l) frames equal"
+}
+
+# Every run of a start at once: both sides, both areas, each in its own data folder.
+for area in 16 15; do
+  cp -r "$work/demo" "$work/data-linux-$area"
+  cp -r "$work/demo" "$work/data-windows-$area"
+done
+for run in first second; do
+  pids=()
+  for area in 16 15; do
+    for side in linux windows; do
+      play "$side" "$area" "$run" &
+      pids+=("$!:$side-$area-$run")
+    done
+  done
+  for entry in "${pids[@]}"; do
+    wait "${entry%%:*}" || fail "the run ${entry#*:} failed: $(tail -n 5 "$work/${entry#*:}.log")"
+  done
+  for area in 16 15; do
+    compare_frames "$area" "$run"
     if [ "$run" = first ]; then
-      diff -r "$work/data-linux/bmp/msk" "$work/data-windows/bmp/msk" >/dev/null ||
-        fail "area $area: the masks written differ: $(diff -rq "$work/data-linux/bmp/msk" \
-          "$work/data-windows/bmp/msk" | head -n 3)"
-      echo "area $area: $(ls "$work/data-linux/bmp/msk" | wc -l) masks equal"
+      [ -n "$(ls "$work/data-windows-$area/bmp/msk")" ] || fail "area $area: no mask written"
+      diff -r "$work/data-linux-$area/bmp/msk" "$work/data-windows-$area/bmp/msk" >/dev/null ||
+        fail "area $area: the masks written differ: $(diff -rq "$work/data-linux-$area/bmp/msk" \
+          "$work/data-windows-$area/bmp/msk" | head -n 3)"
+      echo "area $area: $(ls "$work/data-linux-$area/bmp/msk" | wc -l) masks equal"
     fi
   done
 done

@@ -3,20 +3,21 @@
 # the icon, typing 16 and Enter at the prompt, pausing with Escape, a screen whose client
 # region shows exactly the last captured frame, resuming, and WM_CLOSE ending it with status 0.
 # Uses the X server in DISPLAY (scripts/windows.sh starts one for the Wine tests), else starts
-# its own. Usage: window_wine.sh VIEWER PROBE GENERATOR FAILURE_DIR
+# its own. The icon is compared with the one the Linux viewer gives its window.
+# Usage: window_wine.sh VIEWER PROBE LINUX_VIEWER GENERATOR FAILURE_DIR
 set -uo pipefail
 
-if [ $# -ne 4 ]; then
-  echo "usage: $0 VIEWER PROBE GENERATOR FAILURE_DIR" >&2
+if [ $# -ne 5 ]; then
+  echo "usage: $0 VIEWER PROBE LINUX_VIEWER GENERATOR FAILURE_DIR" >&2
   exit 2
 fi
-viewer="$1" probe="$2" generator="$3" failure_dir="$4"
+viewer="$1" probe="$2" linux_viewer="$3" generator="$4" failure_dir="$5"
 # shellcheck source=tests/window_e2e/x_session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../window_e2e/x_session.sh"
 
 readonly Title="KORVANE MAP"
 readonly Area=16
-readonly FrameGeometry=512x368   # the presented frame, at the client area's top left
+readonly FrameWidth=512 FrameHeight=368  # the presented frame, at the client area's top left
 readonly FramesBeforePause=60
 readonly StillSpanS=0.5
 # Deadlines, in seconds; Wine starts slower than a native program.
@@ -68,13 +69,8 @@ wait_until_still() {
   return 1
 }
 
-# probe_value KEY: one value from the probe's report on the window.
-probe_value() {
-  wine "$probe" info "$Title" 2>/dev/null | tr -d '\r' | awk -v key="$1" '$1 == key { $1 = ""; print substr($0, 2) }'
-}
-
 rm -rf "$failure_dir"
-for tool in wine xdotool import compare identify; do
+for tool in wine xdotool xprop import compare convert; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/windows.sh installs it)"
 done
 if [ -z "${DISPLAY:-}" ]; then
@@ -82,23 +78,53 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 "$generator" "$work/demo" >/dev/null 2>&1 || fail "the demo data generator failed"
+
+# window_icon WINDOW: the icon the window hands to X, as numbers.
+window_icon() {
+  xprop -id "$1" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON
+}
+
+# The reference icon, from the Linux viewer's window, closed again before ours opens.
+"$linux_viewer" --data "$work/demo" >"$work/linux-viewer.log" 2>&1 &
+viewer_pid=$!
+linux_window=$(xsession_wait_window "$Title" "$WindowS") || fail "the Linux viewer shows no window"
+expected_icon=""
+for _ in $(seq 50); do
+  expected_icon=$(window_icon "$linux_window")
+  [[ "$expected_icon" == *"32, 32, "* ]] && break
+  sleep "$XSESSION_POLL_S"
+done
+kill "$viewer_pid"
+wait "$viewer_pid" 2>/dev/null
+viewer_pid=""
+[[ "$expected_icon" == *"32, 32, "* ]] || fail "the Linux viewer's window has no icon"
+while xdotool search --name "^${Title}\$" >/dev/null 2>&1; do sleep "$XSESSION_POLL_S"; done
 wine "$viewer" --data "$work/demo" --capture "$frames" >"$work/viewer.log" 2>&1 &
 viewer_pid=$!
 
 window=$(xsession_wait_window "$Title" "$WindowS") ||
   fail "no window titled \"$Title\" within $WindowS s"
-# The title as Windows has it, and the frame the window was given.
-read -r x y width height < <(probe_value client)
-[ -n "${height:-}" ] || fail "the probe finds no window titled \"$Title\""
-for style in sizing minimize maximize; do
-  [ "$(probe_value "$style")" = 0 ] || fail "the window still has its $style style bit"
+# Title, icon, style and placement are set one after another once the window shows; the
+# prompt follows them. Until it shows, the probe is asked again.
+deadline=$(xsession_deadline "$PromptS")
+while :; do
+  report=$(wine "$probe" info "$Title" 2>/dev/null | tr -d '\r')
+  read -r x y width height < <(echo "$report" | awk '$1 == "client" { print $2, $3, $4, $5 }')
+  styles=$(echo "$report" | awk '$1 ~ /^(sizing|minimize|maximize)$/ { printf "%s=%s ", $1, $2 }')
+  if [ -n "${height:-}" ] && [ "$styles" = "sizing=0 minimize=0 maximize=0 " ] &&
+     xsession_wait_prompt "$x" "$y" 0.3; then
+    break
+  fi
+  xsession_before "$deadline" ||
+    fail "no AREA= prompt in a finished window within $PromptS s (last probe: ${report:-no window})"
+  sleep "$XSESSION_POLL_S"
 done
-[ "$(probe_value icon)" = 1 ] || fail "the window has no icon of its own"
+# Wine hands the icon set with WM_SETICON to X (a window without one gets Wine's own).
+[ "$(window_icon "$window")" = "$expected_icon" ] || fail "the window does not show our icon"
 # The outer size is 512 x 480: the client area is that less the frame and the caption.
 [ "$width" -le 512 ] && [ "$height" -le 480 ] && [ "$height" -ge 368 ] ||
   fail "the client area is $width x $height"
 
-xsession_wait_prompt "$x" "$y" "$PromptS" || fail "no AREA= prompt within $PromptS s"
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 xdotool type "$Area"
 xdotool key Return
@@ -109,11 +135,13 @@ xsession_hold_key Escape
 wait_until_still "$PauseS" || fail "frames still arrive $PauseS s after Escape: not paused"
 paused_count=$(frame_count)
 
+# The frame is as wide as the outer window: the client area shows it less the frame's borders.
+shown="$((width < FrameWidth ? width : FrameWidth))x$FrameHeight"
 screen="$work/screen.png"
-import -window root -crop "${FrameGeometry}+${x}+${y}" +repage "$screen" ||
-  fail "cannot take a screenshot"
+import -window root -crop "${shown}+${x}+${y}" +repage "$screen" || fail "cannot take a screenshot"
 last_frame=$(find "$frames" -name 'frame-*.png' | sort | tail -n 1)
-differing=$(compare -metric AE "$screen" "$last_frame" "$work/difference.png" 2>&1)
+convert "$last_frame" -crop "${shown}+0+0" +repage "$work/last-frame-shown.png"
+differing=$(compare -metric AE "$screen" "$work/last-frame-shown.png" "$work/difference.png" 2>&1)
 if [ "$differing" != "0" ]; then
   mkdir -p "$failure_dir"
   cp "$screen" "$failure_dir/screen.png"
