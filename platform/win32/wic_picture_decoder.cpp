@@ -12,68 +12,78 @@
 namespace gfx {
 namespace {
 
-bool OpenFirstFrame(const WicSession& wic, const std::uint8_t* bytes, std::size_t size,
-                    ComRef<IWICStream>& stream, ComRef<IWICBitmapDecoder>& decoder,
-                    ComRef<IWICBitmapFrameDecode>& frame, UINT& width, UINT& height) {
-  if (wic.Factory() == nullptr || size > MAXDWORD) return false;
-  if (FAILED(wic.Factory()->CreateStream(stream.Out())) ||
-      FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(size))) ||
-      FAILED(wic.Factory()->CreateDecoderFromStream(stream.Get(), nullptr,
-                                                    WICDecodeMetadataCacheOnDemand, decoder.Out())) ||
-      FAILED(decoder->GetFrame(0, frame.Out())) || FAILED(frame->GetSize(&width, &height))) {
-    return false;
-  }
-  return Bitmap::AcceptsSize(width, height, MaxPicturePixels);
-}
-
-PictureDecoded DecodeTrueColour(const std::uint8_t* bytes, std::size_t size) {
-  PictureDecoded result;
-  result.refusal = PictureRefusal::DecodeFailed;
+// The first frame of a picture in memory, with what must stay alive while it is read.
+struct FirstFrame {
   WicSession wic;
   ComRef<IWICStream> stream;
   ComRef<IWICBitmapDecoder> decoder;
   ComRef<IWICBitmapFrameDecode> frame;
-  UINT width = 0, height = 0;
-  if (!OpenFirstFrame(wic, bytes, size, stream, decoder, frame, width, height)) return result;
+  UINT width = 0;
+  UINT height = 0;
+
+  // False when WIC cannot decode the bytes or the size is over the picture caps.
+  bool Open(const std::uint8_t* bytes, std::size_t size) {
+    IWICImagingFactory* factory = wic.Factory();
+    if (factory == nullptr || size > MAXDWORD) return false;
+    if (FAILED(factory->CreateStream(stream.Out())) ||
+        FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(size))) ||
+        FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr,
+                                                WICDecodeMetadataCacheOnDemand, decoder.Out())) ||
+        FAILED(decoder->GetFrame(0, frame.Out())) || FAILED(frame->GetSize(&width, &height))) {
+      return false;
+    }
+    return Bitmap::AcceptsSize(width, height, MaxPicturePixels);
+  }
+};
+
+PictureDecoded Decoded(std::unique_ptr<Bitmap> image) {
+  PictureDecoded result;
+  result.bitmap = std::move(image);
+  return result;
+}
+
+PictureDecoded Failed() {
+  PictureDecoded result;
+  result.refusal = PictureRefusal::DecodeFailed;
+  return result;
+}
+
+PictureDecoded DecodeTrueColour(const std::uint8_t* bytes, std::size_t size) {
+  FirstFrame first;
+  if (!first.Open(bytes, size)) return Failed();
+  const UINT width = first.width, height = first.height;
   ComRef<IWICBitmapSource> converted;
-  if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame.Get(), converted.Out())))
-    return result;
+  if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, first.frame.Get(), converted.Out())))
+    return Failed();
   std::vector<std::uint32_t> bgrx(static_cast<std::size_t>(width) * height);
   if (FAILED(converted->CopyPixels(nullptr, width * 4, static_cast<UINT>(bgrx.size() * 4),
                                    reinterpret_cast<BYTE*>(bgrx.data()))))
-    return result;
+    return Failed();
   auto image = std::make_unique<Bitmap>(static_cast<int>(width), static_cast<int>(height));
   Colorref* out = image->Data();
   for (std::size_t i = 0; i < bgrx.size(); ++i) {
     const std::uint32_t p = bgrx[i];
     out[i] = Rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
   }
-  result.bitmap = std::move(image);
-  result.refusal = PictureRefusal::None;
-  return result;
+  return Decoded(std::move(image));
 }
 
 PictureDecoded DecodeIndexed(const std::uint8_t* bytes, std::size_t size) {
-  PictureDecoded result;
-  result.refusal = PictureRefusal::DecodeFailed;
-  WicSession wic;
-  ComRef<IWICStream> stream;
-  ComRef<IWICBitmapDecoder> decoder;
-  ComRef<IWICBitmapFrameDecode> frame;
-  UINT width = 0, height = 0;
-  if (!OpenFirstFrame(wic, bytes, size, stream, decoder, frame, width, height)) return result;
+  FirstFrame first;
+  if (!first.Open(bytes, size)) return Failed();
+  const UINT width = first.width, height = first.height;
   WICPixelFormatGUID format{};
   ComRef<IWICPalette> palette;
-  if (FAILED(frame->GetPixelFormat(&format)) || format != GUID_WICPixelFormat8bppIndexed ||
-      FAILED(wic.Factory()->CreatePalette(palette.Out())) ||
-      FAILED(frame->CopyPalette(palette.Get())))
-    return result;
+  if (FAILED(first.frame->GetPixelFormat(&format)) || format != GUID_WICPixelFormat8bppIndexed ||
+      FAILED(first.wic.Factory()->CreatePalette(palette.Out())) ||
+      FAILED(first.frame->CopyPalette(palette.Get())))
+    return Failed();
   WICColor colours[256] = {};
   UINT colourCount = 0;
-  if (FAILED(palette->GetColors(256, colours, &colourCount))) return result;
+  if (FAILED(palette->GetColors(256, colours, &colourCount))) return Failed();
   std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * height);
-  if (FAILED(frame->CopyPixels(nullptr, width, static_cast<UINT>(indices.size()), indices.data())))
-    return result;
+  if (FAILED(first.frame->CopyPixels(nullptr, width, static_cast<UINT>(indices.size()), indices.data())))
+    return Failed();
   auto image = std::make_unique<Bitmap>(static_cast<int>(width), static_cast<int>(height));
   Colorref* out = image->Data();
   for (std::size_t i = 0; i < indices.size(); ++i) {
@@ -82,9 +92,7 @@ PictureDecoded DecodeIndexed(const std::uint8_t* bytes, std::size_t size) {
     const WICColor c = colours[indices[i]];
     out[i] = Rgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
   }
-  result.bitmap = std::move(image);
-  result.refusal = PictureRefusal::None;
-  return result;
+  return Decoded(std::move(image));
 }
 
 }  // namespace

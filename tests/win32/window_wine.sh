@@ -43,32 +43,6 @@ fail() {
   exit 1
 }
 
-frame_count() {
-  find "$frames" -name 'frame-*.png' 2>/dev/null | wc -l
-}
-
-wait_for_frames() {
-  local deadline
-  deadline=$(xsession_deadline "$2")
-  while [ "$(frame_count)" -lt "$1" ]; do
-    xsession_before "$deadline" || return 1
-    sleep "$XSESSION_POLL_S"
-  done
-}
-
-wait_until_still() {
-  local deadline before after
-  deadline=$(xsession_deadline "$1")
-  after=$(frame_count)
-  while xsession_before "$deadline"; do
-    before=$after
-    sleep "$StillSpanS"
-    after=$(frame_count)
-    [ "$after" -eq "$before" ] && return 0
-  done
-  return 1
-}
-
 rm -rf "$failure_dir"
 for tool in wine xdotool xprop import compare convert; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/windows.sh installs it)"

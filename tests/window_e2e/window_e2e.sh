@@ -46,34 +46,6 @@ fail() {
   exit 1
 }
 
-frame_count() {
-  find "$frames" -name 'frame-*.png' 2>/dev/null | wc -l
-}
-
-# wait_for_frames MIN TIMEOUT_S: until at least MIN frames have been captured.
-wait_for_frames() {
-  local deadline
-  deadline=$(xsession_deadline "$2")
-  while [ "$(frame_count)" -lt "$1" ]; do
-    xsession_before "$deadline" || return 1
-    sleep "$XSESSION_POLL_S"
-  done
-}
-
-# wait_until_still TIMEOUT_S: until no frame has been captured for StillSpanS.
-wait_until_still() {
-  local deadline before after
-  deadline=$(xsession_deadline "$1")
-  after=$(frame_count)
-  while xsession_before "$deadline"; do
-    before=$after
-    sleep "$StillSpanS"
-    after=$(frame_count)
-    [ "$after" -eq "$before" ] && return 0
-  done
-  return 1
-}
-
 # Saves both pictures and the difference where the test names, and names the first pixel
 # that differs.
 keep_failed_comparison() {
