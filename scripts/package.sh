@@ -20,7 +20,7 @@ for file in "$windows_exe" "$linux_exe" "$generator"; do
     exit 1
   fi
 done
-for tool in zip tar gzip strip; do
+for tool in zip tar gzip strip i686-w64-mingw32-strip; do
   command -v "$tool" >/dev/null 2>&1 || { echo "package.sh: $tool is missing" >&2; exit 1; }
 done
 
@@ -30,7 +30,7 @@ version=$(sed -n 's/^project(korvane-map VERSION \([0-9.]*\).*/\1/p' "$KORVANE_R
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# The earliest time a zip entry can carry; tar gets the same.
+# The earliest time a zip entry can carry (315532800 since the epoch).
 readonly Stamp="1980-01-01 00:00:00"
 
 readme() {
@@ -74,7 +74,8 @@ mkdir -p "$out"
 
 name="korvane-map-$version-win32"
 folder=$(stage "$name")
-cp "$windows_exe" "$folder/korvane-map.exe"
+# strip would write the time into the PE header but for SOURCE_DATE_EPOCH.
+SOURCE_DATE_EPOCH=315532800 i686-w64-mingw32-strip -o "$folder/korvane-map.exe" "$windows_exe"
 readme 'korvane-map.exe' 'Windows, 32-bit' | sed 's/$/\r/' >"$folder/README.txt"
 normalise "$folder" korvane-map.exe
 rm -f "$out/$name.zip"

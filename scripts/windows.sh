@@ -10,7 +10,7 @@ KORVANE_BUILD="${KORVANE_BUILD:-$KORVANE_ROOT/build}"
 KORVANE_WIN_BUILD="${KORVANE_WIN_BUILD:-$KORVANE_ROOT/build-win32}"
 
 KORVANE_WIN_PACKAGES=(
-  cmake ninja-build zip
+  cmake ninja-build zip unzip
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
   googletest
   wine wine32:i386
