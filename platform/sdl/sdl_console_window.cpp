@@ -24,6 +24,7 @@
 #include "platform/text_layer.h"
 #include "platform/sdl/ttf_text_painter.h"
 #include "platform/window_icon.h"
+#include "platform/windowed_console.h"
 #include "platform/linux/x11_escape_key.h"
 #include "platform/linux/x11_window_hints.h"
 
@@ -33,14 +34,12 @@ namespace {
 constexpr int FallbackScreenWidth = 1280;
 constexpr int FallbackScreenHeight = 1024;
 constexpr int EventWaitMs = 100;   // the thread also wakes on every request
-constexpr std::uint32_t InputPollMs = 10;
-constexpr std::uint32_t KeyPollMs = 1;
 constexpr int FrameWaitTries = 10;
 constexpr Uint32 FrameWaitStepMs = 10;
 // COLORREF pixels as one packed 32-bit word: red in the low byte.
 constexpr Uint32 WindowImageFormat = SDL_PIXELFORMAT_XBGR8888;
 
-class SdlConsoleWindow final : public ConsoleWindow {
+class SdlConsoleWindow final : public WindowedConsole {
  public:
   SdlConsoleWindow() = default;
   SdlConsoleWindow(const SdlConsoleWindow&) = delete;
@@ -121,51 +120,11 @@ class SdlConsoleWindow final : public ConsoleWindow {
     });
   }
 
-  void ClearConsole(int mode) override {
-    {
-      std::lock_guard lock(canvas_);
-      ApplyClearConsole(mode, text_, backBuffer_);
-      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, true);
-    }
-    WindowImageChanged();
-  }
-
-  void SetTextPosition(int column, int line) override {
-    {
-      std::lock_guard lock(canvas_);
-      text_.SetPosition(column, line);
-      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, false);
-    }
-    WindowImageChanged();
-  }
-
-  void PrintText(std::string_view text) override {
-    {
-      std::lock_guard lock(canvas_);
-      text_.Print(text);
-      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, false);
-    }
-    WindowImageChanged();
-  }
-
-  std::int32_t InputNumber(std::string_view prompt) override {
-    return RunNumberPrompt(
-        prompt, [this](std::string_view text) { PrintText(text); },
-        [this] { return CollectLine(); });
-  }
-
-  void WaitKey() override {
-    while (pendingKey_.exchange(0) == 0) SystemClock().SleepMs(KeyPollMs);
-  }
-
   bool IsEscapeDown() override {
     if (x11Keyboard_ && escapeKey_.Open()) return escapeKey_.IsDown();
     return escapeDownByEvents_;
   }
 
-  Bitmap& WindowImage() override { return windowImage_; }
-  Bitmap& BackBuffer() override { return backBuffer_; }
-  std::mutex& CanvasLock() override { return canvas_; }
   void WindowImageChanged() override {
     if (!presentWanted_.exchange(true)) Wake();
   }
@@ -252,7 +211,7 @@ class SdlConsoleWindow final : public ConsoleWindow {
         if (event.key.keysym.sym == SDLK_ESCAPE) escapeDownByEvents_ = false;
         break;
       case SDL_TEXTINPUT:
-        if (inputActive_) EditLine([&] { TypeIntoLine(line_, text_, event.text.text); });
+        if (CollectingLine()) TypeText(event.text.text);
         break;
       default:
         break;
@@ -261,62 +220,20 @@ class SdlConsoleWindow final : public ConsoleWindow {
 
   void OnKeyDown(const SDL_Keysym& key) {
     if (key.sym == SDLK_ESCAPE) escapeDownByEvents_ = true;
-    if (!inputActive_) {
-      pendingKey_ = key.sym != 0 ? key.sym : SDL_SCANCODE_TO_KEYCODE(key.scancode);
+    if (!CollectingLine()) {
+      PressKey(key.sym != 0 ? key.sym : SDL_SCANCODE_TO_KEYCODE(key.scancode));
       return;
     }
     if (key.sym == SDLK_BACKSPACE) {
-      EditLine([&] { EraseLastCharacter(line_, text_); });
+      EraseCharacter();
     } else if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) {
       EndLine();
     } else if (key.sym == SDLK_v && (key.mod & KMOD_CTRL)) {
       char* clipboard = SDL_GetClipboardText();
       if (!clipboard) return;
-      EditLine([&] { TypeIntoLine(line_, text_, PastableText(clipboard)); });
+      PasteText(clipboard);
       SDL_free(clipboard);
     }
-  }
-
-  template <typename Edit>
-  void EditLine(Edit edit) {
-    {
-      std::lock_guard lock(canvas_);
-      edit();
-      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, false);
-    }
-    Upload();
-  }
-
-  void EndLine() {
-    int length = 0;
-    {
-      std::lock_guard lock(canvas_);
-      caretVisible_ = false;
-      text_.MarkLineChanged(text_.CursorLine());
-      text_.Print("\r\n");
-      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, false);
-      length = static_cast<int>(line_.text.size());
-    }
-    Upload();
-    inputActive_ = false;
-    completedLength_ = length;
-  }
-
-  // Main thread: shows the caret, then polls until the window thread completes the line.
-  std::string CollectLine() {
-    {
-      std::lock_guard lock(canvas_);
-      ClearLineInput(line_);
-      caretVisible_ = true;
-      text_.MarkLineChanged(text_.CursorLine());
-      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, false);
-    }
-    completedLength_ = -1;
-    inputActive_ = true;
-    WindowImageChanged();
-    while (completedLength_ < 0) SystemClock().SleepMs(InputPollMs);
-    std::lock_guard lock(canvas_);
-    return line_.text;
   }
 
   void ResizeClient(int width, int height) {
@@ -325,7 +242,7 @@ class SdlConsoleWindow final : public ConsoleWindow {
       windowImage_ = Bitmap(width, height);
       text_.SetVisibleLines(height / TextLineHeight);
     }
-    painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, true);
+    PaintText(true);
     presentWanted_ = true;
   }
 
@@ -333,13 +250,15 @@ class SdlConsoleWindow final : public ConsoleWindow {
   void PaintAll() {
     {
       std::lock_guard lock(canvas_);
-      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, true);
+      PaintText(true);
     }
     Upload();
     ready_ = true;
   }
 
-  void Upload() {
+  TextPainter& Painter() override { return painter_; }
+
+  void Upload() override {
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
     {
@@ -400,19 +319,9 @@ class SdlConsoleWindow final : public ConsoleWindow {
   std::atomic<bool> ready_{false};
   std::atomic<bool> stopping_{false};
   std::atomic<bool> presentWanted_{false};
-  std::atomic<SDL_Keycode> pendingKey_{0};
   std::atomic<bool> escapeDownByEvents_{false};
-  std::atomic<bool> inputActive_{false};
-  std::atomic<int> completedLength_{-1};
 
-  // The images, the text layer, its painter and the typed line, all under the canvas lock.
-  std::mutex canvas_;
-  Bitmap backBuffer_;
-  Bitmap windowImage_;
-  TextLayer text_;
-  TtfTextPainter painter_;
-  LineInput line_;
-  bool caretVisible_ = false;
+  TtfTextPainter painter_;  // under the canvas lock
 
   std::mutex tasksLock_;
   std::condition_variable tasksDone_;

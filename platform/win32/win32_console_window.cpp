@@ -14,9 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/clock.h"
 #include "platform/console_window.h"
-#include "platform/line_input.h"
 #include "platform/message_box.h"
 #include "platform/process_end.h"
 #include "platform/text_layer.h"
@@ -24,6 +22,7 @@
 #include "platform/utf8.h"
 #include "platform/win32/wide_text.h"
 #include "platform/window_icon.h"
+#include "platform/windowed_console.h"
 
 namespace gfx {
 namespace {
@@ -35,8 +34,6 @@ constexpr wchar_t WindowClassName[] = L"KorvaneMapConsole";
 // The Japanese console font; IPA Gothic stands in where it is missing (Wine).
 constexpr const wchar_t* ConsoleFontFaces[] = {L"ＭＳ ゴシック", L"MS Gothic", L"IPAGothic"};
 constexpr int FontPixelHeight = 16;
-constexpr std::uint32_t InputPollMs = 10;
-constexpr std::uint32_t KeyPollMs = 1;
 constexpr wchar_t CtrlV = 0x16;
 
 // Our pixels are COLORREFs: red in the low byte.
@@ -121,7 +118,7 @@ class Win32MessageBoxPresenter final : public MessageBoxPresenter {
   Win32ConsoleWindow& window_;
 };
 
-class Win32ConsoleWindow final : public ConsoleWindow {
+class Win32ConsoleWindow final : public WindowedConsole {
  public:
   Win32ConsoleWindow() = default;
   Win32ConsoleWindow(const Win32ConsoleWindow&) = delete;
@@ -188,49 +185,9 @@ class Win32ConsoleWindow final : public ConsoleWindow {
     });
   }
 
-  void ClearConsole(int mode) override {
-    {
-      std::lock_guard lock(canvas_);
-      ApplyClearConsole(mode, text_, backBuffer_);
-      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, true);
-    }
-    WindowImageChanged();
-  }
-
-  void SetTextPosition(int column, int line) override {
-    {
-      std::lock_guard lock(canvas_);
-      text_.SetPosition(column, line);
-      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, false);
-    }
-    WindowImageChanged();
-  }
-
-  void PrintText(std::string_view text) override {
-    {
-      std::lock_guard lock(canvas_);
-      text_.Print(text);
-      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, false);
-    }
-    WindowImageChanged();
-  }
-
-  std::int32_t InputNumber(std::string_view prompt) override {
-    return RunNumberPrompt(
-        prompt, [this](std::string_view text) { PrintText(text); },
-        [this] { return CollectLine(); });
-  }
-
-  void WaitKey() override {
-    while (pendingKey_.exchange(0) == 0) SystemClock().SleepMs(KeyPollMs);
-  }
-
   // The keyboard's state, which Windows reports whichever window has the focus.
   bool IsEscapeDown() override { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
 
-  Bitmap& WindowImage() override { return windowImage_; }
-  Bitmap& BackBuffer() override { return backBuffer_; }
-  std::mutex& CanvasLock() override { return canvas_; }
   void WindowImageChanged() override {
     if (!presentWanted_.exchange(true)) PostMessageW(window_, PresentMessage, 0, 0);
   }
@@ -319,10 +276,10 @@ class Win32ConsoleWindow final : public ConsoleWindow {
       }
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
-        if (!inputActive_) pendingKey_ = static_cast<int>(wParam);
+        if (!CollectingLine()) PressKey(static_cast<int>(wParam));
         break;  // Alt+F4 and the like keep their meaning
       case WM_CHAR:
-        if (inputActive_) OnCharacter(static_cast<wchar_t>(wParam));
+        if (CollectingLine()) OnCharacter(static_cast<wchar_t>(wParam));
         return 0;
       default:
         break;
@@ -347,13 +304,11 @@ class Win32ConsoleWindow final : public ConsoleWindow {
     if (unit == L'\r') {
       EndLine();
     } else if (unit == L'\b') {
-      EditLine([&] { EraseLastCharacter(line_, text_); });
+      EraseCharacter();
     } else if (unit == CtrlV) {
-      const std::string clipboard = ClipboardText();
-      EditLine([&] { TypeIntoLine(line_, text_, PastableText(clipboard)); });
+      PasteText(ClipboardText());
     } else {
-      const std::string utf8 = Utf8FromWide(typed);
-      EditLine([&] { TypeIntoLine(line_, text_, utf8); });
+      TypeText(Utf8FromWide(typed));
     }
   }
 
@@ -370,48 +325,6 @@ class Win32ConsoleWindow final : public ConsoleWindow {
     return text;
   }
 
-  template <typename Edit>
-  void EditLine(Edit edit) {
-    {
-      std::lock_guard lock(canvas_);
-      edit();
-      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, false);
-    }
-    Upload();
-  }
-
-  void EndLine() {
-    int length = 0;
-    {
-      std::lock_guard lock(canvas_);
-      caretVisible_ = false;
-      text_.MarkLineChanged(text_.CursorLine());
-      text_.Print("\r\n");
-      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, false);
-      length = static_cast<int>(line_.text.size());
-    }
-    Upload();
-    inputActive_ = false;
-    completedLength_ = length;
-  }
-
-  // Main thread: shows the caret, then polls until the window thread completes the line.
-  std::string CollectLine() {
-    {
-      std::lock_guard lock(canvas_);
-      ClearLineInput(line_);
-      caretVisible_ = true;
-      text_.MarkLineChanged(text_.CursorLine());
-      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, false);
-    }
-    completedLength_ = -1;
-    inputActive_ = true;
-    WindowImageChanged();
-    while (completedLength_ < 0) SystemClock().SleepMs(InputPollMs);
-    std::lock_guard lock(canvas_);
-    return line_.text;
-  }
-
   // The window image and the DIB section follow the client area's size.
   void FitClient() {
     RECT client{};
@@ -424,7 +337,7 @@ class Win32ConsoleWindow final : public ConsoleWindow {
         windowImage_ = Bitmap(width, height);
         text_.SetVisibleLines(height / TextLineHeight);
       }
-      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, true);
+      PaintText(true);
     }
     Upload();
   }
@@ -432,7 +345,7 @@ class Win32ConsoleWindow final : public ConsoleWindow {
   void PaintAll() {
     {
       std::lock_guard lock(canvas_);
-      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, true);
+      PaintText(true);
     }
     Upload();
   }
@@ -453,9 +366,11 @@ class Win32ConsoleWindow final : public ConsoleWindow {
     return true;
   }
 
+  TextPainter& Painter() override { return painter_; }
+
   // Window thread: the window image into the DIB section, the glyphs over it, then to the
   // screen.
-  void Upload() {
+  void Upload() override {
     {
       std::lock_guard lock(canvas_);
       if (!EnsureDib(windowImage_.Width(), windowImage_.Height())) return;
@@ -512,18 +427,8 @@ class Win32ConsoleWindow final : public ConsoleWindow {
   // Single words shared between the threads.
   std::atomic<bool> ready_{false};
   std::atomic<bool> presentWanted_{false};
-  std::atomic<int> pendingKey_{0};
-  std::atomic<bool> inputActive_{false};
-  std::atomic<int> completedLength_{-1};
 
-  // The images, the text layer, its painter and the typed line, all under the canvas lock.
-  std::mutex canvas_;
-  Bitmap backBuffer_;
-  Bitmap windowImage_;
-  TextLayer text_;
-  TextPainter painter_;
-  LineInput line_;
-  bool caretVisible_ = false;
+  TextPainter painter_;  // cells and caret; the glyphs are GDI's, over the DIB section
 
   Win32MessageBoxPresenter presenter_{*this};
 };

@@ -27,21 +27,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-win32-window.XXXXXX")
 frames="$work/frames"
 viewer_pid=""
 
-cleanup() {
-  if [ -n "$viewer_pid" ] && kill -0 "$viewer_pid" 2>/dev/null; then
-    kill "$viewer_pid" 2>/dev/null
-    wait "$viewer_pid" 2>/dev/null
-  fi
-  xsession_stop
-  rm -rf "$work"
-}
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/viewer.log" ] && { echo "viewer output:"; tail -n 20 "$work/viewer.log"; }
-  exit 1
-}
 
 rm -rf "$failure_dir"
 for tool in wine xdotool xprop import compare convert; do

@@ -27,24 +27,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-window-e2e.XXXXXX")
 frames="$work/frames"
 viewer_pid=""
 
-cleanup() {
-  if [ -n "$viewer_pid" ] && kill -0 "$viewer_pid" 2>/dev/null; then
-    kill "$viewer_pid" 2>/dev/null
-    wait "$viewer_pid" 2>/dev/null
-  fi
-  xsession_stop
-  rm -rf "$work"
-}
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  if [ -s "$work/viewer.log" ]; then
-    echo "viewer output:"
-    tail -n 20 "$work/viewer.log"
-  fi
-  exit 1
-}
 
 # Saves both pictures and the difference where the test names, and names the first pixel
 # that differs.

@@ -126,6 +126,26 @@ xsession_hold_key() {
   xdotool keyup "$1"
 }
 
+# A window test's end and its failure. These read the caller's $work (its scratch folder,
+# with the viewer's output in viewer.log) and $viewer_pid (the viewer, once started).
+cleanup() {
+  if [ -n "$viewer_pid" ] && kill -0 "$viewer_pid" 2>/dev/null; then
+    kill "$viewer_pid" 2>/dev/null
+    wait "$viewer_pid" 2>/dev/null
+  fi
+  xsession_stop
+  rm -rf "$work"
+}
+
+fail() {
+  echo "FAIL: $*"
+  if [ -s "$work/viewer.log" ]; then
+    echo "viewer output:"
+    tail -n 20 "$work/viewer.log"
+  fi
+  exit 1
+}
+
 # The frames the viewer captures while a test watches it. These read the caller's $frames
 # (the capture folder) and $StillSpanS (how long no new frame means paused).
 frame_count() {
