@@ -14,7 +14,7 @@ KORVANE_WIN_PACKAGES=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
   googletest
   wine wine32:i386
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils xclip imagemagick
   fonts-ipafont-gothic locales
 )
 
@@ -61,7 +61,7 @@ korvane_linux_viewer() {
      [ ! -x "$KORVANE_BUILD/tools/demo_data/korvane-demo-data" ]; then
     bash "$KORVANE_ROOT/scripts/setup.sh"
   else
-    cmake --build "$KORVANE_BUILD" --target korvane-map korvane-demo-data
+    cmake --build "$KORVANE_BUILD" --parallel "${KORVANE_JOBS:-8}" --target korvane-map korvane-demo-data
   fi
 }
 
@@ -71,7 +71,7 @@ korvane_win_build() {
       -DCMAKE_TOOLCHAIN_FILE="$KORVANE_ROOT/cmake/mingw-w64-i686.cmake" \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_LINUX_BUILD="$KORVANE_BUILD" >/dev/null
   fi
-  cmake --build "$KORVANE_WIN_BUILD"
+  cmake --build "$KORVANE_WIN_BUILD" --parallel "${KORVANE_JOBS:-8}"
 }
 
 # A 32-bit prefix, made once: Japanese locale, no Mono or Gecko installers, and windows not

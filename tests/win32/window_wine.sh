@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows viewer in a real window under Wine on an X server: the title, the style bits and
 # the icon, typing 16 and Enter at the prompt, pausing with Escape, a screen whose client
-# region shows exactly the last captured frame, resuming, and WM_CLOSE ending it with status 0.
+# region shows exactly the last captured frame, resuming, and WM_CLOSE ending it with status 0;
+# then a second start whose answer is pasted with Ctrl+V.
 # Uses the X server in DISPLAY (scripts/windows.sh starts one for the Wine tests), else starts
 # its own. The icon is compared with the one the Linux viewer gives its window.
 # Usage: window_wine.sh VIEWER PROBE LINUX_VIEWER GENERATOR FAILURE_DIR
@@ -26,11 +27,12 @@ readonly XvfbStartS=10 WindowS=60 PromptS=60 FramesS=30 PauseS=10 ExitS=15
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-win32-window.XXXXXX")
 frames="$work/frames"
 viewer_pid=""
+clipboard_pid=""
 
-trap cleanup EXIT
+trap '[ -z "$clipboard_pid" ] || kill "$clipboard_pid" 2>/dev/null; cleanup' EXIT
 
 rm -rf "$failure_dir"
-for tool in wine xdotool xprop import compare convert; do
+for tool in wine xdotool xprop xclip import compare convert; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/windows.sh installs it)"
 done
 if [ -z "${DISPLAY:-}" ]; then
@@ -112,14 +114,37 @@ fi
 xsession_hold_key Escape
 wait_for_frames $((paused_count + 1)) "$PauseS" || fail "no frame after the second Escape"
 
-wine "$probe" close "$Title" || fail "cannot post WM_CLOSE"
-deadline=$(xsession_deadline "$ExitS")
-while kill -0 "$viewer_pid" 2>/dev/null; do
-  xsession_before "$deadline" || fail "the viewer is still running $ExitS s after WM_CLOSE"
-  sleep "$XSESSION_POLL_S"
-done
-wait "$viewer_pid"
-status=$?
-viewer_pid=""
-[ "$status" -eq 0 ] || fail "the viewer ended with status $status after WM_CLOSE"
+# close_viewer: WM_CLOSE, as the close box sends it, must end the viewer with status 0.
+close_viewer() {
+  local deadline status
+  wine "$probe" close "$Title" || fail "cannot post WM_CLOSE"
+  deadline=$(xsession_deadline "$ExitS")
+  while kill -0 "$viewer_pid" 2>/dev/null; do
+    xsession_before "$deadline" || fail "the viewer is still running $ExitS s after WM_CLOSE"
+    sleep "$XSESSION_POLL_S"
+  done
+  wait "$viewer_pid"
+  status=$?
+  viewer_pid=""
+  [ "$status" -eq 0 ] || fail "the viewer ended with status $status after WM_CLOSE"
+}
+close_viewer
+
+# The second start: the clipboard holds 15 and a second line, which Ctrl+V leaves out.
+rm -rf "$frames"
+wine "$viewer" --data "$work/demo" --capture "$frames" >"$work/viewer.log" 2>&1 &
+viewer_pid=$!
+window=$(xsession_wait_window "$Title" "$WindowS") || fail "no window on the second start"
+xsession_wait_prompt "$x" "$y" "$PromptS" || fail "no AREA= prompt on the second start"
+printf '15\r\nnot this line' | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
+clipboard_pid=$!
+xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+xdotool key ctrl+v
+xdotool key Return
+# An empty or wrong line is no area: no frame would come.
+wait_for_frames 1 "$FramesS" || fail "no frame after pasting 15: the paste did not reach the prompt"
+kill "$clipboard_pid" 2>/dev/null
+wait "$clipboard_pid" 2>/dev/null
+clipboard_pid=""
+close_viewer
 echo "window test passed: $paused_count frames before the pause, client at ($x, $y) ${width}x${height}"
