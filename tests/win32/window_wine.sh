@@ -2,7 +2,8 @@
 # The Windows viewer in a real window under Wine on an X server: the title, the style bits and
 # the icon, typing 16 and Enter at the prompt, pausing with Escape, a screen whose client
 # region shows exactly the last captured frame, resuming, and WM_CLOSE ending it with status 0;
-# then a second start whose answer is pasted with Ctrl+V.
+# then a second start whose answer is pasted with Ctrl+V, and a start on data where a mask
+# cannot be written, whose Japanese error box holds the viewer until OK is pressed.
 # Uses the X server in DISPLAY (scripts/windows.sh starts one for the Wine tests), else starts
 # its own. The icon is compared with the one the Linux viewer gives its window.
 # Usage: window_wine.sh VIEWER PROBE LINUX_VIEWER GENERATOR FAILURE_DIR
@@ -147,4 +148,22 @@ kill "$clipboard_pid" 2>/dev/null
 wait "$clipboard_pid" 2>/dev/null
 clipboard_pid=""
 close_viewer
-echo "window test passed: $paused_count frames before the pause, client at ($x, $y) ${width}x${height}"
+
+# A mask whose name is a folder cannot be written: the writer's box, captioned "エラー",
+# comes up over the window before the prompt and holds the viewer until it is dismissed.
+"$generator" "$work/demo-box" >/dev/null 2>&1 || fail "the demo data generator failed"
+mkdir "$work/demo-box/bmp/msk/chr01-1-ms.bmp"
+wine "$viewer" --data "$work/demo-box" >"$work/viewer.log" 2>&1 &
+viewer_pid=$!
+box=$(xsession_wait_window "エラー" "$WindowS") || fail "no error box for the mask that cannot be written"
+boxes=0
+while box=$(xsession_wait_window "エラー" 2); do
+  boxes=$((boxes + 1))
+  [ "$boxes" -le 5 ] || fail "the error box comes back after OK"
+  xsession_wait_prompt "$x" "$y" 0.3 && fail "the prompt shows while the error box is up"
+  xdotool windowfocus --sync "$box" && xdotool key Return
+  sleep 0.5
+done
+xsession_wait_prompt "$x" "$y" "$PromptS" || fail "no AREA= prompt after the error box was dismissed"
+close_viewer
+echo "window test passed: $paused_count frames before the pause, client at ($x, $y) ${width}x${height}, $boxes error box(es) dismissed"
