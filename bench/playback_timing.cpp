@@ -1,6 +1,7 @@
-// Measures the playback on the demo data, headless: the frame periods of a paced run of
-// area 16 against the 34/34/33 ms schedule with its CPU share, and the frame rate of an
-// unpaced run of area 1. Usage: playback_timing [--skip-paced]
+// Measures the playback on the demo data: the frame periods of a paced run of area 16 against
+// the 34/34/33 ms schedule with its CPU share, and the frame rate of an unpaced run of area 1,
+// both drawing into memory; or, with --window, the paced run alone in the real window (which
+// needs a display). Usage: playback_timing [--skip-paced | --window]
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "bench/demo_folder_for_bench.h"
@@ -19,6 +22,7 @@
 #include "data/map_grid.h"
 #include "data/mover_path_table.h"
 #include "objects/kind_map.h"
+#include "platform/console_window.h"
 #include "tests/support/fake_window_canvas.h"
 
 namespace fs = std::filesystem;
@@ -26,16 +30,18 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Records the moment of every present.
+// Records the moment of every present, then hands it on.
 class TimedCanvas final : public gfx::WindowCanvas {
  public:
-  gfx::Bitmap& WindowImage() override { return inner.windowImage; }
-  gfx::Bitmap& BackBuffer() override { return inner.backBuffer; }
-  std::mutex& CanvasLock() override { return inner.mutex; }
+  explicit TimedCanvas(gfx::WindowCanvas& inner) : inner_(inner) {}
+  gfx::Bitmap& WindowImage() override { return inner_.WindowImage(); }
+  gfx::Bitmap& BackBuffer() override { return inner_.BackBuffer(); }
+  std::mutex& CanvasLock() override { return inner_.CanvasLock(); }
   void WindowImageChanged() override {
     if (recording) presents.push_back(Clock::now());
+    inner_.WindowImageChanged();
   }
-  FakeWindowCanvas inner{512, 480, 1280, 1024};
+  gfx::WindowCanvas& inner_;
   std::vector<Clock::time_point> presents;
   bool recording = false;
 };
@@ -53,7 +59,7 @@ double CpuSeconds() {
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void PacedAreaSixteen(TimedCanvas& canvas) {
+void PacedAreaSixteen(TimedCanvas& canvas, const char* where) {
   SetPacingServices(&gfx::SystemClock(), nullptr, false);
   canvas.presents.clear();
   canvas.recording = true;
@@ -80,11 +86,15 @@ void PacedAreaSixteen(TimedCanvas& canvas) {
       std::chrono::duration<double, std::milli>(t.back() - t[1]).count() / (t.size() - 2);
   std::sort(deviations.begin(), deviations.end());
   const double p99 = deviations[static_cast<std::size_t>(0.99 * (deviations.size() - 1))];
-  std::printf("paced area 16: %zu frames in %.2f s\n", t.size(), wall);
+  std::printf("paced area 16%s: %zu frames in %.2f s\n", where, t.size(), wall);
   std::printf("  mean frame period %.3f ms (nominal 33.667 ms, off by %.3f %%; target within 0.5 %%)\n",
               meanPeriod, 100.0 * std::fabs(meanPeriod - 101.0 / 3) / (101.0 / 3));
   std::printf("  99th percentile of the deviation from the schedule %.3f ms (target < 2 ms)\n", p99);
   std::printf("  CPU time %.3f s = %.2f %% of wall time (target < 5 %%)\n", cpu, 100 * cpu / wall);
+  // The table row that scripts/bench.sh collects.
+  std::printf("| paced area 16%s: CPU, p99 deviation | %.2f %% of a core, %.3f ms | <= 3 %%, <= 1 ms "
+              "| mean period %.3f ms of 33.667 |\n",
+              where, 100 * cpu / wall, p99, meanPeriod);
 }
 
 void UnpacedAreaOne(TimedCanvas& canvas) {
@@ -103,9 +113,21 @@ void UnpacedAreaOne(TimedCanvas& canvas) {
 
 int main(int argc, char** argv) {
   const bool skipPaced = argc > 1 && std::strcmp(argv[1], "--skip-paced") == 0;
+  const bool inWindow = argc > 1 && std::strcmp(argv[1], "--window") == 0;
+  std::unique_ptr<gfx::ConsoleWindow> window;
+  if (inWindow) {
+    window = gfx::CreateSdlConsoleWindow();
+    if (!window) {
+      std::fprintf(stderr, "playback_timing: no display\n");
+      return 1;
+    }
+    window->Start();
+    while (!window->IsReady()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  FakeWindowCanvas memory{512, 480, 1280, 1024};
   const fs::path folder = MakeBenchDemoFolder("playback-timing");
   fs::current_path(folder);
-  TimedCanvas canvas;
+  TimedCanvas canvas(window ? static_cast<gfx::WindowCanvas&>(*window) : memory);
   SetSurfaceWindow(&canvas);
   LoadAssets();
   LoadMapGrid();
@@ -114,8 +136,12 @@ int main(int argc, char** argv) {
   LoadMoverPathTable(progress);
   LoadGroundObjectTable(progress);
 
-  UnpacedAreaOne(canvas);
-  if (!skipPaced) PacedAreaSixteen(canvas);
+  if (inWindow) {
+    PacedAreaSixteen(canvas, " in the window");
+  } else {
+    UnpacedAreaOne(canvas);
+    if (!skipPaced) PacedAreaSixteen(canvas, "");
+  }
 
   ResetViewerSurfaces();
   fs::current_path(fs::temp_directory_path());

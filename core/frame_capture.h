@@ -12,6 +12,3 @@ void SetFrameCapture(const std::string& folder, std::uint32_t every);
 void CaptureFrame(const gfx::Bitmap& frame);
 std::uint64_t PresentedFrames();
 void ResetFrameCapture();
-
-// 8-bit RGB PNG of the whole bitmap; false when the file cannot be written.
-bool WritePng(const gfx::Bitmap& image, const std::string& path);

@@ -43,4 +43,7 @@ korvane_build() {
 }
 
 korvane_install_packages
-korvane_build
+# Scripts with build folders of their own set KORVANE_PACKAGES_ONLY=1.
+if [ "${KORVANE_PACKAGES_ONLY:-0}" != 1 ]; then
+  korvane_build
+fi
