@@ -191,6 +191,9 @@ class SdlConsoleWindow final : public ConsoleWindow {
     windowThread_ = std::this_thread::get_id();
     // Ctrl+C in a terminal keeps its usual meaning.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window surface is a plain shared-memory image. SDL would otherwise present it through
+    // an OpenGL texture, which without a GPU is software GL costing several times the frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || !ShowsOnAScreen() || !CreateWindow()) {
       SDL_Quit();
       opened.set_value(false);
