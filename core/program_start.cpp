@@ -30,6 +30,7 @@ std::chrono::steady_clock::time_point playbackStart;
 
 // Headless runs end with their input; say how much was played, for batch use.
 void ReportPresentedFrames() {
+  FinishFrameCapture();  // the time includes writing the last frames
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - playbackStart).count();
   std::fprintf(stderr, "korvane-map: %llu frames presented in %.2f s\n",
@@ -125,6 +126,8 @@ int RunViewer(const ViewerOptions& options) {
   if (options.headless) {
     playbackStart = std::chrono::steady_clock::now();
     gfx::SetProcessEndHook(ReportPresentedFrames);
+  } else {
+    gfx::SetProcessEndHook(FinishFrameCapture);  // frames still being written are finished
   }
   PlayArea(*console);
 }
