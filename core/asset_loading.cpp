@@ -2,14 +2,11 @@
 // masks and glyphs.
 #include "core/asset_loading.h"
 
-#include <chrono>
-#include <thread>
 
 #include "core/viewer_surfaces.h"
 
 namespace {
 
-constexpr int MaskPollMs = 10;
 constexpr gfx::Colorref MaskWhite = 0xFFFFFF;
 
 char Digit(int value) { return static_cast<char>('0' + value % 10); }
@@ -74,8 +71,7 @@ std::string GlyphFileName(int glyph) {
 }
 
 void GenerateMask() {
-  while (MaskWorkSurface.IsPixelCacheReady() != 1)
-    std::this_thread::sleep_for(std::chrono::milliseconds(MaskPollMs));
+  MaskWorkSurface.WaitForPixelCache();
   const int width = MaskWorkSurface.Width();
   const int height = MaskWorkSurface.Height();
   for (int y = 0; y < height; ++y)

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
-#include <thread>
 
 #include "core/asset_loading.h"
 #include "core/frame_capture.h"
@@ -23,8 +22,6 @@
 #include "surface/surface.h"
 
 namespace {
-
-constexpr int ReadyPollMs = 20;
 
 std::chrono::steady_clock::time_point playbackStart;
 
@@ -103,9 +100,7 @@ int RunViewer(const ViewerOptions& options) {
     return 1;
   }
   console->Start();
-  do {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ReadyPollMs));
-  } while (!console->IsReady());
+  console->WaitUntilReady();
   SetSurfaceWindow(console.get());
 
   console->SetTitle("KORVANE MAP");

@@ -73,6 +73,10 @@ class SdlConsoleWindow final : public ConsoleWindow {
     RunOnWindowThread([this] { SDL_ShowWindow(window_); });
   }
   bool IsReady() const override { return ready_; }
+  void WaitUntilReady() override {
+    std::unique_lock lock(readyLock_);
+    readyChanged_.wait(lock, [this] { return ready_.load(); });
+  }
 
   void SetTitle(std::string_view title) override {
     const std::string text(title);
@@ -339,7 +343,11 @@ class SdlConsoleWindow final : public ConsoleWindow {
       painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, true);
     }
     Upload();
-    ready_ = true;
+    {
+      std::lock_guard lock(readyLock_);
+      ready_ = true;
+    }
+    readyChanged_.notify_all();
   }
 
   void Upload() {
@@ -416,6 +424,9 @@ class SdlConsoleWindow final : public ConsoleWindow {
   TextPainter painter_;
   LineInput line_;
   bool caretVisible_ = false;
+
+  std::mutex readyLock_;
+  std::condition_variable readyChanged_;
 
   std::mutex tasksLock_;
   std::condition_variable tasksDone_;

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <new>
 #include <string_view>
-#include <thread>
 
 #include "platform/blit.h"
 #include "platform/message_box.h"
@@ -103,11 +102,9 @@ bool PixelSurface::PauseAfterRow() {
   const std::int32_t delay = rowDelay.load();
   std::unique_lock<std::mutex> guard(stopLock_);
   if (stopRequested_) return false;
-  if (delay <= 0) {
-    guard.unlock();
-    std::this_thread::yield();
-    return true;
-  }
+  // No delay, no pause: giving the processor away after each row only made loading wait on
+  // the scheduler.
+  if (delay <= 0) return true;
   return !stopSignal_.wait_for(guard, std::chrono::milliseconds(delay),
                                [this] { return stopRequested_; });
 }
@@ -151,9 +148,17 @@ int PixelSurface::IsPixelCacheReady() {
   return ready;
 }
 
+void PixelSurface::WaitForPixelCache() {
+  std::unique_lock<std::mutex> guard(lock);
+  readyChanged.wait(guard, [this] { return ready == 1; });
+}
+
 void PixelSurface::SetReady(std::int32_t flag) {
-  std::lock_guard<std::mutex> guard(lock);
-  ready = flag;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    ready = flag;
+  }
+  readyChanged.notify_all();
 }
 
 gfx::Colorref PixelSurface::PixelAt(int x, int y) {

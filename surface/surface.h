@@ -82,6 +82,8 @@ class PixelSurface : public Surface {
   static void PixelWorker(PixelSurface* surface);
   int SetRowDelay(std::int32_t milliseconds);
   int IsPixelCacheReady();
+  // Returns once the cache is ready; the worker that fills it wakes the caller.
+  void WaitForPixelCache();
   void SetReady(std::int32_t flag);
   gfx::Colorref PixelAt(int x, int y);
   // The pool that later starts submit to, for tests; nullptr restores the shared pool.
@@ -93,6 +95,7 @@ class PixelSurface : public Surface {
   std::unique_ptr<gfx::Colorref[]> pixels;
   std::int32_t ready = 0;  // guarded by lock
   std::mutex lock;
+  std::condition_variable readyChanged;
   // The worker's job on its pool, in place of a thread handle; none while no worker was started.
   gfx::JobHandle worker;
   // The job's number, in place of a thread id; NoJob with no worker.

@@ -97,7 +97,8 @@ class SdlWindow : public ::testing::Test {
     auto window = gfx::CreateSdlConsoleWindow();
     if (!window) return nullptr;
     window->Start();
-    if (!WaitFor([&] { return window->IsReady(); })) return nullptr;
+    window->WaitUntilReady();
+    EXPECT_TRUE(window->IsReady());
     window->SetTitle("KORVANE MAP");
     window->SetSmallIcon();
     window->RemoveSizingAndBoxes();
