@@ -167,7 +167,9 @@ double TwoFrameCopiesUs() {
   for (int round = 0; round < 5; ++round) {
     const auto start = Clock::now();
     for (int i = 0; i < Rounds; ++i) {
+      // Each copy's target escapes, or the compiler turns the pair into one copy.
       std::memcpy(b.data(), a.data(), FrameBytes);
+      asm volatile("" : : "r"(b.data()) : "memory");
       std::memcpy(c.data(), b.data(), FrameBytes);
       asm volatile("" : : "r"(c.data()) : "memory");
     }

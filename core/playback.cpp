@@ -81,6 +81,7 @@ void DrawBox(std::int32_t x1, std::int32_t y1, bool relative, std::int32_t x2, s
   } else if (gfx::WindowCanvas* window = SurfaceWindow()) {
     {
       std::lock_guard<std::mutex> guard(window->CanvasLock());
+      window->SettlePresent();
       DrawShape(window->WindowImage(), x1, y1, x2, y2, colour, style, fill);
       DrawShape(window->BackBuffer(), x1, y1, x2, y2, colour, style, fill);
     }

@@ -18,11 +18,14 @@ bool IsCanvasImage(gfx::WindowCanvas* window, const gfx::Bitmap* image) {
   return window != nullptr && (image == &window->WindowImage() || image == &window->BackBuffer());
 }
 
-// Takes the window's lock only when the image belongs to the window.
+// Takes the window's lock only when the image belongs to the window, and brings in a present
+// the window holds back before the image is used.
 std::optional<std::unique_lock<std::mutex>> LockFor(gfx::WindowCanvas* window,
                                                     const gfx::Bitmap* image) {
   if (!IsCanvasImage(window, image)) return std::nullopt;
-  return std::unique_lock<std::mutex>(window->CanvasLock());
+  std::unique_lock<std::mutex> guard(window->CanvasLock());
+  window->SettlePresent();
+  return guard;
 }
 
 }  // namespace
@@ -35,6 +38,15 @@ int Surface::BindToWindow() {
   backBuffer = window != nullptr ? &window->BackBuffer() : nullptr;
   useBackBuffer = 1;
   return 1;
+}
+
+void Surface::DeleteImage() {
+  // The window may still hold a present of this image by reference.
+  if (bitmap && window != nullptr) {
+    std::lock_guard<std::mutex> guard(window->CanvasLock());
+    window->SettlePresent();
+  }
+  bitmap.reset();
 }
 
 void Surface::SetImage(std::unique_ptr<gfx::Bitmap> image) {
@@ -102,6 +114,13 @@ int Surface::DrawTo(int x, int y, int width, int height, std::uint32_t rop,
   const int imageHeight = bitmap->Height();
   ResolveDrawSize(width, height, imageWidth, imageHeight);
 
+  // An unscaled copy onto a window that nothing shows is handed over by reference.
+  if (targetContext == nullptr && window != nullptr && rop == SRCCOPY && width == imageWidth &&
+      height == imageHeight &&
+      window->PresentLater(*bitmap, x, y, useBackBuffer && backBuffer != nullptr)) {
+    window->WindowImageChanged();
+    return 1;
+  }
   gfx::Bitmap* target = targetContext;
   if (target == nullptr && window != nullptr) target = &window->WindowImage();
   if (target == nullptr) return 0;

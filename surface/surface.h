@@ -37,7 +37,7 @@ class Surface {
   gfx::Bitmap* Bitmap() const { return bitmap.get(); }
   int Width() const { return bitmap ? bitmap->Width() : 0; }
   int Height() const { return bitmap ? bitmap->Height() : 0; }
-  void DeleteImage() { bitmap.reset(); }
+  void DeleteImage();
   void SetImage(std::unique_ptr<gfx::Bitmap> image);
 
   int CreateFromWindowRegion(int x, int y, int width, int height);

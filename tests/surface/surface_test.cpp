@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/blit.h"
 #include "tests/support/fake_window_canvas.h"
 
 namespace {
@@ -16,12 +17,15 @@ std::unique_ptr<gfx::Bitmap> Solid(int w, int h, gfx::Colorref c) {
   return b;
 }
 
-class SurfaceTest : public ::testing::Test {
+// Surfaces bound in these tests draw on `canvas`.
+template <typename Canvas>
+class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override { SetSurfaceWindow(&canvas); }
   void TearDown() override { SetSurfaceWindow(nullptr); }
-  FakeWindowCanvas canvas;
+  Canvas canvas;
 };
+using SurfaceTest = WindowTest<FakeWindowCanvas>;
 
 }  // namespace
 
@@ -177,4 +181,70 @@ TEST_F(SurfaceTest, ScaledPutUsesNearestNeighbour) {
   EXPECT_EQ(canvas.windowImage.PixelAt(1, 1), 0x0000FFu);
   EXPECT_EQ(canvas.windowImage.PixelAt(2, 1), 0xFF0000u);
   EXPECT_EQ(canvas.windowImage.PixelAt(0, 2), 0u);
+}
+
+namespace {
+
+// A canvas nothing shows: it keeps a present by reference and copies it in when settled.
+class DeferringCanvas final : public gfx::WindowCanvas {
+ public:
+  gfx::Bitmap& WindowImage() override { return inner.windowImage; }
+  gfx::Bitmap& BackBuffer() override { return inner.backBuffer; }
+  std::mutex& CanvasLock() override { return inner.mutex; }
+  void WindowImageChanged() override { ++inner.presents; }
+  bool PresentLater(const gfx::Bitmap& source, int x, int y, bool withBackBuffer) override {
+    SettlePresent();
+    pending = &source;
+    at = {x, y, withBackBuffer ? 1 : 0, 0};
+    return true;
+  }
+  void SettlePresent() override {
+    if (pending == nullptr) return;
+    gfx::Blit(inner.windowImage, at.x, at.y, *pending, gfx::RopSrcCopy);
+    if (at.width == 1) gfx::Blit(inner.backBuffer, at.x, at.y, *pending, gfx::RopSrcCopy);
+    pending = nullptr;
+  }
+  FakeWindowCanvas inner;
+  const gfx::Bitmap* pending = nullptr;
+  gfx::Rect at;
+};
+
+using DeferredPresentTest = WindowTest<DeferringCanvas>;
+
+}  // namespace
+
+TEST_F(DeferredPresentTest, APlainPutIsHandedOverAndSettledBeforeTheWindowIsNextUsed) {
+  Surface frame, pen;
+  frame.SetImage(Solid(3, 2, 0x0000FF));
+  frame.BindToWindow();
+  pen.SetImage(Solid(1, 1, 0));
+  pen.BindToWindow();
+  EXPECT_EQ(frame.Put(1, 1, SRCCOPY), 1);
+  EXPECT_EQ(canvas.pending, frame.Bitmap());
+  EXPECT_EQ(canvas.inner.windowImage.PixelAt(1, 1), 0u) << "not copied yet";
+  EXPECT_EQ(canvas.inner.presents, 1);
+  // Drawing on the window brings the present in first, so the drawing lands on top of it.
+  pen.Put(2, 1, SRCAND);
+  EXPECT_EQ(canvas.pending, nullptr);
+  EXPECT_EQ(canvas.inner.windowImage.PixelAt(1, 1), 0x0000FFu);
+  EXPECT_EQ(canvas.inner.windowImage.PixelAt(2, 1), 0u);
+  EXPECT_EQ(canvas.inner.backBuffer.PixelAt(3, 2), 0x0000FFu);
+}
+
+TEST_F(DeferredPresentTest, AnImageLetGoIsSettledFirstAndOtherDrawsAreNotHandedOver) {
+  Surface frame;
+  frame.SetImage(Solid(3, 2, 0x00FF00));
+  frame.BindToWindow();
+  frame.Put(0, 0, SRCCOPY);
+  frame.DeleteImage();
+  EXPECT_EQ(canvas.pending, nullptr);
+  EXPECT_EQ(canvas.inner.windowImage.PixelAt(2, 1), 0x00FF00u);
+
+  // Scaled puts and other raster operations draw at once.
+  frame.SetImage(Solid(3, 2, 0x0000FF));
+  frame.PutScaled(0, 4, 6, 4, SRCCOPY);
+  frame.Put(0, 10, SRCPAINT);
+  EXPECT_EQ(canvas.pending, nullptr);
+  EXPECT_EQ(canvas.inner.windowImage.PixelAt(5, 7), 0x0000FFu);
+  EXPECT_EQ(canvas.inner.windowImage.PixelAt(2, 11), 0x0000FFu);
 }
