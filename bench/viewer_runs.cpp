@@ -31,7 +31,7 @@ constexpr std::size_t FrameBytes = 512 * 368 * 4;
 constexpr int CaptureCores = 8;
 
 struct Run {
-  double promptMs = -1;      // from start to the first "AREA=" on standard output
+  double promptMs = -1;      // from start to the first "AREA=" on standard output, if any
   double cpuMs = 0;          // user and system time of the viewer and its children
   unsigned long frames = 0;  // from the viewer's closing line on standard error
   double playSeconds = 0;
@@ -112,7 +112,7 @@ Run RunViewer(const std::string& viewer, const std::vector<std::string>& argumen
   if (line != std::string::npos)
     std::sscanf(stderrText.c_str() + line, "korvane-map: %lu frames presented in %lf s", &run.frames,
                 &run.playSeconds);
-  run.ok = WIFEXITED(status) && run.promptMs >= 0;
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (!run.ok) std::fprintf(stderr, "viewer run failed:\n%s\n", stderrText.c_str());
   return run;
 }
@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < repeat; ++i) {
     for (const fs::path& mask : FilesUnder(masks)) fs::remove(mask);
     const Run run = RunViewer(viewer, headless, "");
-    if (!run.ok) return 1;
+    if (!run.ok || run.promptMs < 0) return 1;
     first.push_back(run.promptMs);
     // The same reads and as many plain file writes, done here.
     const std::vector<fs::path> made = FilesUnder(masks);
@@ -239,7 +239,7 @@ int main(int argc, char** argv) {
   std::vector<double> warm, warmBase;
   for (int i = 0; i < repeat; ++i) {
     const Run run = RunViewer(viewer, headless, "");
-    if (!run.ok) return 1;
+    if (!run.ok || run.promptMs < 0) return 1;
     warm.push_back(run.promptMs);
     const auto start = Clock::now();
     ReadAll(all);
@@ -249,6 +249,15 @@ int main(int argc, char** argv) {
   Row(("warm start to AREA=, " + std::to_string(all.size()) + " files").c_str(),
       Format("%.1f ms", warmMs), "<= 2 x the reads",
       Format("%.2f x the reads (%.1f ms)", warmMs / warmBaseMs, warmBaseMs));
+  // What no loading can save: starting the program and its libraries, and ending it.
+  std::vector<double> bare;
+  for (int i = 0; i < repeat; ++i) {
+    const auto start = Clock::now();
+    RunViewer(viewer, {"--version"}, "");
+    bare.push_back(Ms(Clock::now() - start));
+  }
+  Row("start and end of the program alone (--version)", Format("%.1f ms", Median(bare)), "",
+      Format("%.2f x the reads", Median(bare) / warmBaseMs));
 
   // Headless unpaced area 1, a frame's time against two copies of the frame buffer.
   std::vector<double> frameUs;
