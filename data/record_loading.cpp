@@ -33,7 +33,7 @@ void SkipFields(RecordFieldReader& reader, std::string& text, int count) {
 }
 
 void LoadRecordFile(const std::filesystem::path& path, TextOutput& progress,
-                    void (*read)(RecordFieldReader& reader, TextOutput& progress)) {
+                    const std::function<void(RecordFieldReader&, TextOutput&)>& read) {
   RecordFieldReader reader;
   if (!reader.OpenFile(path)) {
     ReportUnreadableFile(path);

@@ -89,17 +89,17 @@ TEST(PixelCache, NotReadyWhileFillingAndRowDelayRefusedUntilDone) {
   EXPECT_EQ(s.IsPixelCacheReady(), 0);
   EXPECT_EQ(s.PixelAt(1, 1), 0u);
   EXPECT_EQ(s.SetRowDelay(0), 0);
-  EXPECT_EQ(s.rowDelay.load(), SlowRowDelay);
+  EXPECT_EQ(s.RowDelay(), SlowRowDelay);
   ASSERT_TRUE(WaitForReady(s));
   EXPECT_EQ(s.SetRowDelay(0), 1);
-  EXPECT_EQ(s.rowDelay.load(), 0);
+  EXPECT_EQ(s.RowDelay(), 0);
 }
 
 TEST(PixelCache, NegativeDelayStartsNoWorker) {
   PixelSurface s;
   ASSERT_EQ(s.SetRowDelay(-1), 1);
   s.Adopt(PatternBitmap(3, 3));
-  EXPECT_FALSE(s.worker.Valid());
+  EXPECT_FALSE(s.HasWorker());
   EXPECT_EQ(s.IsPixelCacheReady(), 0);
   EXPECT_EQ(s.PixelAt(1, 1), 0u);
   EXPECT_EQ(s.SetRowDelay(5), 1);  // no worker runs, so the value is taken at once
@@ -129,7 +129,7 @@ TEST(PixelCache, ReleaseImageReturnsToAbsent) {
   ASSERT_TRUE(WaitForReady(s));
   s.ReleaseImage();
   EXPECT_EQ(s.IsPixelCacheReady(), 0);
-  EXPECT_EQ(s.pixels, nullptr);
+  EXPECT_FALSE(s.HasCache());
   EXPECT_EQ(s.Bitmap(), nullptr);
   EXPECT_EQ(s.PixelAt(0, 0), 0u);
 }
@@ -169,7 +169,7 @@ TEST(PixelCache, DestroyingASurfaceStopsItsRunningWorker) {
     auto s = std::make_unique<PixelSurface>();
     ASSERT_EQ(s->SetRowDelay(SlowRowDelay * 10), 1);
     s->Adopt(PatternBitmap(16, rows));
-    ASSERT_TRUE(s->worker.Valid());
+    ASSERT_TRUE(s->HasWorker());
     s.reset();  // must neither hang for the delay nor let the worker touch freed memory
   }
 }
@@ -184,13 +184,13 @@ TEST_F(PixelCacheSmallPoolTest, JobQueuedBehindBusyThreadsIsStoppedAtOnce) {
   }
   auto queued = std::make_unique<PixelSurface>();
   queued->Adopt(PatternBitmap(3, 3));
-  ASSERT_TRUE(queued->worker.Valid());
+  ASSERT_TRUE(queued->HasWorker());
   EXPECT_EQ(queued->IsPixelCacheReady(), 0);
   EXPECT_EQ(queued->SetRowDelay(7), 0);  // a queued worker counts as running
   // Stopping it waits for no pool thread (else the time limit fails the test), and the job
   // never runs: the surface is freed before the threads are.
   queued->ReleaseImage();
-  EXPECT_FALSE(queued->worker.Valid());
+  EXPECT_FALSE(queued->HasWorker());
   EXPECT_EQ(queued->SetRowDelay(0), 1);
   queued->Adopt(PatternBitmap(2, 2));
   queued.reset();
@@ -227,9 +227,7 @@ TEST_F(PixelCacheNoPoolTest, NoPoolThreadMeansNoWorkerAndACacheNeverReady) {
   RecordingMessageBox boxes;
   PixelSurface s;
   s.Adopt(PatternBitmap(3, 3));
-  EXPECT_FALSE(s.worker.Valid());
-  EXPECT_EQ(s.workerId, gfx::NoJob);
-  EXPECT_EQ(s.workerBitmap, nullptr);
+  EXPECT_FALSE(s.HasWorker());
   EXPECT_EQ(s.IsPixelCacheReady(), 0);
   EXPECT_EQ(s.PixelAt(1, 1), 0u);
   EXPECT_EQ(s.SetRowDelay(4), 1);  // nothing runs
