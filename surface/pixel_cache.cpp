@@ -27,23 +27,11 @@ std::unique_ptr<gfx::Bitmap> WorkerCopy(const gfx::Bitmap* image, int width, int
   return copy;
 }
 
-gfx::WorkerPool* poolForTests = nullptr;
-
-gfx::WorkerPool& PixelWorkerPool() {
-  return poolForTests != nullptr ? *poolForTests : gfx::SharedWorkerPool();
-}
-
 void RunPixelWorker(void* surface) {
   PixelSurface::PixelWorker(static_cast<PixelSurface*>(surface));
 }
 
 }  // namespace
-
-gfx::WorkerPool* PixelSurface::UseWorkerPool(gfx::WorkerPool* pool) {
-  gfx::WorkerPool* const before = poolForTests;
-  poolForTests = pool;
-  return before;
-}
 
 // With a waited-for stop flag a worker always ends, so the "could not stop the previous worker"
 // message of a forced stop has no case here.
@@ -79,7 +67,8 @@ void PixelSurface::StartPixelWorker(const gfx::Bitmap* image) {
     stopRequested_ = false;
   }
   workerRunning_.store(true);
-  worker_ = PixelWorkerPool().Submit(RunPixelWorker, this);
+  gfx::WorkerPool& pool = pool_ != nullptr ? *pool_ : gfx::SharedWorkerPool();
+  worker_ = pool.Submit(RunPixelWorker, this);
   // No pool thread could be started: as when a thread cannot be created, no worker and a
   // cache that never becomes ready.
   if (!worker_.Valid()) {

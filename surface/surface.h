@@ -67,7 +67,9 @@ class Surface {
 // stopper then withdraws the job if it is still queued, or waits until it has ended.
 class PixelSurface : public Surface {
  public:
+  // Workers run on the process's shared pool, or on the given one.
   PixelSurface() = default;
+  explicit PixelSurface(gfx::WorkerPool& pool) : pool_(&pool) {}
   ~PixelSurface();
 
   // The record of the last Open: kind and size of the file's image.
@@ -83,9 +85,6 @@ class PixelSurface : public Surface {
   int IsPixelCacheReady();
   void SetReady(std::int32_t flag);
   gfx::Colorref PixelAt(int x, int y);
-  // The pool that later starts submit to, for tests; nullptr restores the shared pool.
-  // Returns the pool used before.
-  static gfx::WorkerPool* UseWorkerPool(gfx::WorkerPool* pool);
   // True from the start of a worker until it is stopped or the image released.
   bool HasWorker() const { return worker_.Valid(); }
   bool HasCache() const { return pixels_ != nullptr; }
@@ -98,6 +97,7 @@ class PixelSurface : public Surface {
   // Sleeps for the row delay, or less when a stop is asked for; false once stopped.
   bool PauseAfterRow();
 
+  gfx::WorkerPool* pool_ = nullptr;  // nullptr: the shared pool
   ImageFile imageFile_;
   // Written by the worker before it sets ready; read by others only after reading ready 1.
   std::unique_ptr<gfx::Colorref[]> pixels_;

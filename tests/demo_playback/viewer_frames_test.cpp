@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -114,6 +115,22 @@ fs::path DemoFolder(const test_support::ScratchFolder& scratch, const std::strin
   return options.outputDir;
 }
 
+// With KORVANE_FRAMES_OUT set, the fingerprints seen are written there in the committed
+// file's format: for new ones after a deliberate change of the demo data or the frames.
+void WriteSeen(const std::vector<std::uint64_t>& first, const std::vector<std::uint64_t>& second) {
+  const char* out = std::getenv("KORVANE_FRAMES_OUT");
+  if (out == nullptr) return;
+  std::FILE* file = std::fopen(out, "w");
+  ASSERT_NE(file, nullptr) << out;
+  std::fprintf(file,
+               "# Area 16 of the demo data (seed 1), every frame as FrameHash: frame, "
+               "first start, second start.\n");
+  for (std::size_t k = 0; k < first.size() && k < second.size(); ++k)
+    std::fprintf(file, "%06zu %016llx %016llx\n", k, static_cast<unsigned long long>(first[k]),
+                 static_cast<unsigned long long>(second[k]));
+  std::fclose(file);
+}
+
 void ExpectFrames(const ViewerRun& run, const std::vector<std::uint64_t>& expected) {
   EXPECT_EQ(run.frames->hashes.size(), expected.size());
   EXPECT_EQ(run.frames->firstDifference, "") << "first differing frame written there";
@@ -135,6 +152,7 @@ TEST(ViewerFrames, AreaSixteenFrameForFrameOnFirstAndSecondStart) {
   const ViewerRun second = Start(demo, "second", &expected.secondStart);
   PlayRows(*second.viewer, ShortArea);
   ExpectFrames(second, expected.secondStart);
+  WriteSeen(first.frames->hashes, second.frames->hashes);
 }
 
 TEST(ViewerFrames, TwoViewersSteppedInTurnsGiveTheFramesEachGivesAlone) {

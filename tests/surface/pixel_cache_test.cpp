@@ -44,11 +44,7 @@ class PixelCacheTest : public surface_test::ScratchDirTest {};
 template <int Threads, gfx::WorkerPool::ThreadStarter Starter = gfx::WorkerPool::StartStdThread>
 class OwnPoolTest : public ::testing::Test {
  protected:
-  void SetUp() override { previous_ = PixelSurface::UseWorkerPool(&pool_); }
-  void TearDown() override { PixelSurface::UseWorkerPool(previous_); }
-
-  gfx::WorkerPool pool_{Threads, Starter};
-  gfx::WorkerPool* previous_ = nullptr;
+  gfx::WorkerPool pool{Threads, Starter};
 };
 
 constexpr int SmallPoolThreads = 2;
@@ -178,11 +174,11 @@ TEST_F(PixelCacheSmallPoolTest, JobQueuedBehindBusyThreadsIsStoppedAtOnce) {
   // Every pool thread held by a worker that would take minutes.
   std::vector<std::unique_ptr<PixelSurface>> busy;
   for (int i = 0; i < SmallPoolThreads; ++i) {
-    busy.push_back(std::make_unique<PixelSurface>());
+    busy.push_back(std::make_unique<PixelSurface>(pool));
     ASSERT_EQ(busy.back()->SetRowDelay(SlowRowDelay * 10), 1);
     busy.back()->Adopt(PatternBitmap(4, 50));
   }
-  auto queued = std::make_unique<PixelSurface>();
+  auto queued = std::make_unique<PixelSurface>(pool);
   queued->Adopt(PatternBitmap(3, 3));
   ASSERT_TRUE(queued->HasWorker());
   EXPECT_EQ(queued->IsPixelCacheReady(), 0);
@@ -196,7 +192,7 @@ TEST_F(PixelCacheSmallPoolTest, JobQueuedBehindBusyThreadsIsStoppedAtOnce) {
   queued.reset();
 
   // A later worker still completes once a thread is free.
-  PixelSurface later;
+  PixelSurface later(pool);
   later.Adopt(PatternBitmap(5, 4));
   busy.front().reset();
   ASSERT_TRUE(WaitForReady(later));
@@ -225,7 +221,7 @@ TEST(PixelCache, ManySurfacesLoadedAtOnceAllBecomeReady) {
 
 TEST_F(PixelCacheNoPoolTest, NoPoolThreadMeansNoWorkerAndACacheNeverReady) {
   RecordingMessageBox boxes;
-  PixelSurface s;
+  PixelSurface s(pool);
   s.Adopt(PatternBitmap(3, 3));
   EXPECT_FALSE(s.HasWorker());
   EXPECT_EQ(s.IsPixelCacheReady(), 0);
