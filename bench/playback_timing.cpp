@@ -10,18 +10,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "bench/demo_folder_for_bench.h"
-#include "core/asset_loading.h"
-#include "core/frame_pacing.h"
 #include "core/playback.h"
-#include "core/viewer_surfaces.h"
-#include "data/ground_object_table.h"
-#include "data/map_grid.h"
-#include "data/mover_path_table.h"
-#include "objects/kind_map.h"
+#include "core/viewer.h"
 #include "platform/console_window.h"
 #include "tests/support/fake_window_canvas.h"
 
@@ -59,13 +52,21 @@ double CpuSeconds() {
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void PacedAreaSixteen(TimedCanvas& canvas, const char* where) {
-  SetPacingServices(&gfx::SystemClock(), nullptr, false);
+std::unique_ptr<Viewer> LoadedViewer(const fs::path& folder, TimedCanvas& canvas, bool unpaced) {
+  auto viewer =
+      std::make_unique<Viewer>(folder, ViewerServices{&canvas, nullptr, nullptr, unpaced});
+  NoProgress progress;
+  LoadViewerFiles(*viewer, progress);
+  return viewer;
+}
+
+void PacedAreaSixteen(const fs::path& folder, TimedCanvas& canvas, const char* where) {
+  const std::unique_ptr<Viewer> viewer = LoadedViewer(folder, canvas, false);
   canvas.presents.clear();
   canvas.recording = true;
   const double cpuBefore = CpuSeconds();
   const auto start = Clock::now();
-  PlayRows(16);
+  PlayRows(*viewer, 16);
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   const double cpu = CpuSeconds() - cpuBefore;
   canvas.recording = false;
@@ -97,12 +98,12 @@ void PacedAreaSixteen(TimedCanvas& canvas, const char* where) {
               where, 100 * cpu / wall, p99, meanPeriod);
 }
 
-void UnpacedAreaOne(TimedCanvas& canvas) {
-  SetPacingServices(&gfx::SystemClock(), nullptr, true);
+void UnpacedAreaOne(const fs::path& folder, TimedCanvas& canvas) {
+  const std::unique_ptr<Viewer> viewer = LoadedViewer(folder, canvas, true);
   canvas.presents.clear();
   canvas.recording = true;
   const auto start = Clock::now();
-  PlayRows(1);
+  PlayRows(*viewer, 1);
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   canvas.recording = false;
   std::printf("unpaced area 1: %zu frames in %.2f s = %.0f frames per second\n",
@@ -116,35 +117,24 @@ int main(int argc, char** argv) {
   const bool inWindow = argc > 1 && std::strcmp(argv[1], "--window") == 0;
   std::unique_ptr<gfx::ConsoleWindow> window;
   if (inWindow) {
-    window = gfx::CreateSdlConsoleWindow();
+    window = gfx::CreateWindowedConsole();
     if (!window) {
       std::fprintf(stderr, "playback_timing: no display\n");
       return 1;
     }
     window->Start();
-    while (!window->IsReady()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    window->WaitUntilReady();
   }
-  FakeWindowCanvas memory{512, 480, 1280, 1024};
   const fs::path folder = MakeBenchDemoFolder("playback-timing");
-  fs::current_path(folder);
-  TimedCanvas canvas(window ? static_cast<gfx::WindowCanvas&>(*window) : memory);
-  SetSurfaceWindow(&canvas);
-  LoadAssets();
-  LoadMapGrid();
-  BuildKindMap();
-  NoProgress progress;
-  LoadMoverPathTable(progress);
-  LoadGroundObjectTable(progress);
-
   if (inWindow) {
-    PacedAreaSixteen(canvas, " in the window");
+    TimedCanvas canvas(*window);
+    PacedAreaSixteen(folder, canvas, " in the window");
   } else {
-    UnpacedAreaOne(canvas);
-    if (!skipPaced) PacedAreaSixteen(canvas, "");
+    FakeWindowCanvas memory{512, 480, 1280, 1024};
+    TimedCanvas canvas(memory);
+    UnpacedAreaOne(folder, canvas);
+    if (!skipPaced) PacedAreaSixteen(folder, canvas, "");
   }
-
-  ResetViewerSurfaces();
-  fs::current_path(fs::temp_directory_path());
   fs::remove_all(folder);
   return 0;
 }

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 
 class PngFrameQueue {
  public:
