@@ -22,7 +22,7 @@ void LoadCollectionEntry(Viewer& viewer, PixelSurface& surface, const std::strin
   surface.SetRowDelay(-1);
 }
 
-void LoadSprite(Viewer& viewer, int number, int variant) {
+void LoadSprite(Viewer& viewer, int number, int variant, gfx::AtomicWriteBatch& newMasks) {
   ViewerSurfaces& s = viewer.surfaces;
   const std::string imageName = InFolder(viewer, SpriteFileName(number, variant));
   const std::string maskName = InFolder(viewer, MaskFileName(number, variant));
@@ -35,7 +35,7 @@ void LoadSprite(Viewer& viewer, int number, int variant) {
     if (s.MaskWorkSurface.Load(imageName.c_str()) == 1) {
       GenerateMask(viewer);
       mask.CreateFromSurface(0, 0, image.Width(), image.Height(), s.FrameBuffer);
-      mask.SaveBitmapFile(maskName.c_str());
+      mask.StageBitmapFile(maskName.c_str(), newMasks);
     }
   }
   mask.BindToWindow(viewer.window);
@@ -98,9 +98,12 @@ void LoadAssets(Viewer& viewer) {
   gfx::RemoveLeftoverTemporaries(InFolder(viewer, "bmp/msk").c_str());
   for (int tile = 0; tile < TileCount; ++tile)
     LoadCollectionEntry(viewer, s.TileSet[tile], TileFileName(tile));
+  // New masks are written as they are made and made durable together once all are written.
+  gfx::AtomicWriteBatch newMasks;
   for (int number = 1; number <= LoadedSpriteNumbers; ++number)
     for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
-      LoadSprite(viewer, number, variant);
+      LoadSprite(viewer, number, variant, newMasks);
+  CommitBitmapFiles(newMasks);
   for (int glyph = 0; glyph < GlyphCount; ++glyph)
     LoadCollectionEntry(viewer, s.GlyphSet[glyph], GlyphFileName(glyph % 100));
 }

@@ -19,6 +19,10 @@
 // window's images. nullptr stands for the window itself.
 using DrawContext = gfx::Bitmap*;
 
+namespace gfx {
+class AtomicWriteBatch;
+}
+
 class Surface {
  public:
   Surface() = default;
@@ -42,6 +46,8 @@ class Surface {
   int CreateFromRegion(int x, int y, int width, int height, const gfx::Bitmap* sourceContext);
   int LoadBitmapFile(const char* path);
   int SaveBitmapFile(const char* path);
+  // As SaveBitmapFile, with the file staged in `batch` and put in place by its commit.
+  int StageBitmapFile(const char* path, gfx::AtomicWriteBatch& batch);
   int WriteBitmapFile(const gfx::Bitmap* image, const char* path, std::int16_t bitCount);
 
   int DrawTo(int x, int y, int width, int height, std::uint32_t rop, DrawContext targetContext);
@@ -60,6 +66,10 @@ class Surface {
   gfx::Bitmap* backBuffer_ = nullptr;
   std::int32_t useBackBuffer_ = 0;
 };
+
+// Commits the staged files, showing each failure's message as SaveBitmapFile does; returns how
+// many were put in place.
+int CommitBitmapFiles(gfx::AtomicWriteBatch& batch);
 
 // A Surface that loads image files through its ImageFile and caches its pixels. The cache is
 // filled by at most one worker, a job on a shared pool of threads, which reads its own copy of
