@@ -4,13 +4,31 @@
 
 #include <string>
 
+#include "core/check_report.h"
+#include "core/viewer_surfaces.h"
+
 // File names built from the fixed templates by replacing digit positions.
 std::string TileFileName(int tile);
 std::string SpriteFileName(int number, int variant);
 std::string MaskFileName(int number, int variant);
-std::string GlyphFileName(int glyph);  // the file of glyph mod 100
+std::string GlyphFileName(int glyph);  // the file of glyph mod GlyphFiles
 
-void LoadAssets();
+// Only two digits name a glyph file: glyphs 100 and up show the files of glyph mod 100.
+inline constexpr int GlyphFiles = 100;
+
+// What loading meets, for a check of the folder: every image file missing or refused, and
+// the tally of each group. With a check no mask is generated and nothing is written.
+struct AssetCheck {
+  explicit AssetCheck(FindingSink& findings) : sink(findings) {}
+  FindingSink& sink;
+  // A mask is looked for only when its sprite loaded; the others count as missing.
+  GroupTally tiles{"tiles", TileCount};
+  GroupTally sprites{"sprites", LoadedSpriteNumbers * LoadedSpriteVariants};
+  GroupTally masks{"masks", LoadedSpriteNumbers * LoadedSpriteVariants};
+  GroupTally glyphs{"glyphs", GlyphFiles};
+};
+
+void LoadAssets(AssetCheck* check = nullptr);
 // Writes the mask of the MaskWorkSurface's picture into the FrameBuffer's top-left corner:
 // white where the sprite is pure black, black elsewhere.
 void GenerateMask();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/asset_loading.h"
+#include "core/data_check.h"
 #include "core/frame_capture.h"
 #include "core/frame_pacing.h"
 #include "core/playback.h"
@@ -114,6 +115,9 @@ int RunViewer(const ViewerOptions& options) {
 
   // The surfaces are constructed empty with the program; nothing to do for them here.
   LoadAssets();
+  if (const std::string missing = MissingImagesLine(options.dataFolder.empty() ? "." : options.dataFolder);
+      !missing.empty())
+    std::fprintf(stderr, "korvane-map: %s\n", missing.c_str());
   LoadMapGrid();
   BuildKindMap();
   ConsoleTextOutput progress(*console);

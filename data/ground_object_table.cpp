@@ -16,22 +16,28 @@ constexpr int FieldsAfterYStart = 1;
 
 }  // namespace
 
-void ReadGroundObjectTable(RecordFieldReader& reader, TextOutput& progress) {
+void ReadGroundObjectTable(RecordFieldReader& reader, TextOutput& progress, RecordFindings* findings) {
   std::string text;
   SkipFields(reader, text, GroundObjectFields);
   for (int g = 1; g <= GroundObjectRecords; ++g) {
     // A record with no field in the data does not exist; registering it would spawn
     // a phantom object at row 0.
-    if (reader.AtEnd()) return;
+    if (reader.AtEnd()) {
+      if (findings != nullptr) findings->FileEnded(g, GroundObjectRecords);
+      return;
+    }
+    if (findings != nullptr) findings->StartRecord(g, reader.Line());
     ShowRecordNumber(progress, g);
-    GroundObjectTable.kindCode[g] = ReadField16(reader, text);
-    SkipFields(reader, text, FieldsAfterKindCode);
-    GroundObjectTable.xTile[g] = ReadField16(reader, text);
-    GroundObjectTable.triggerRow[g] = ReadField16(reader, text);
-    GroundObjectTable.xFine[g] = ReadField16(reader, text);
-    GroundObjectTable.yStart[g] = ReadField16(reader, text);
-    SkipFields(reader, text, FieldsAfterYStart);
-    RegisterRowTrigger(GroundObjectTable.triggerRow[g], g * GroundObjectTriggerScale);
+    GroundObjectTable.kindCode[g] = ReadField16(reader, text, findings, "kindCode");
+    SkipFields(reader, text, FieldsAfterKindCode, findings);
+    GroundObjectTable.xTile[g] = ReadField16(reader, text, findings, "xTile");
+    GroundObjectTable.triggerRow[g] = ReadField16(reader, text, findings, "triggerRow");
+    GroundObjectTable.xFine[g] = ReadField16(reader, text, findings, "xFine");
+    GroundObjectTable.yStart[g] = ReadField16(reader, text, findings, "yStart");
+    SkipFields(reader, text, FieldsAfterYStart, findings);
+    const int row = GroundObjectTable.triggerRow[g];
+    if (!RegisterRowTrigger(row, g * GroundObjectTriggerScale) && findings != nullptr)
+      findings->TriggerDropped(row, IsTriggerRow(row));
   }
 }
 
@@ -39,8 +45,9 @@ void LoadGroundObjectTable(TextOutput& progress) {
   LoadGroundObjectTable(GroundObjectFileName, progress);
 }
 
-void LoadGroundObjectTable(const std::filesystem::path& path, TextOutput& progress) {
-  LoadRecordFile(path, progress, ReadGroundObjectTable);
+void LoadGroundObjectTable(const std::filesystem::path& path, TextOutput& progress,
+                           RecordFindings* findings) {
+  LoadRecordFile(path, progress, ReadGroundObjectTable, findings);
 }
 
 void ResetGroundObjectTable() { GroundObjectTable = {}; }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "data/record_field_reader.h"
+#include "data/record_loading.h"
 #include "data/text_output.h"
 
 inline constexpr int GroundObjectRecords = 387;
@@ -27,10 +28,12 @@ extern GroundObjectTableData GroundObjectTable;
 // on progress. A file that cannot be read leaves the table empty and is named once on
 // standard error.
 void LoadGroundObjectTable(TextOutput& progress);
-void LoadGroundObjectTable(const std::filesystem::path& path, TextOutput& progress);
+void LoadGroundObjectTable(const std::filesystem::path& path, TextOutput& progress,
+                           RecordFindings* findings = nullptr);
 
 // Reads the header and the records from an open reader. Stops at the first record of
 // which the data holds no field; a record cut short reads its missing fields as 0.
-void ReadGroundObjectTable(RecordFieldReader& reader, TextOutput& progress);
+void ReadGroundObjectTable(RecordFieldReader& reader, TextOutput& progress,
+                           RecordFindings* findings = nullptr);
 
 void ResetGroundObjectTable();

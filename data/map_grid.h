@@ -4,6 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "data/findings.h"
 
 inline constexpr int MapGridColumns = 57;
 inline constexpr int MapGridRows = 7001;
@@ -16,12 +20,39 @@ extern int32_t MapGrid[MapGridColumns * MapGridRows];
 // The cell of column and row, 0 outside the grid.
 int32_t MapGridCell(int column, int row);
 
+// What the map reader meets while it reads, for a check of the folder. Playback has none.
+class MapFindings {
+ public:
+  MapFindings(FindingSink& sink, std::string file) : sink_(sink), file_(std::move(file)) {}
+
+  // A stored field: its text as the number conversion sees it and its length in the file.
+  void StoredField(int row, int column, std::string_view text, std::size_t length);
+  void LineEnded(int row, int fields);
+  // The scan stopped at the last row of the grid with `more` lines left in the file.
+  void LinesIgnored(int more);
+  void Unreadable(std::string problem);
+
+  const std::string& File() const { return file_; }
+  // Lines of the file that filled a row of the grid.
+  int RowsRead() const { return rowsRead_; }
+  bool Unread() const { return unread_; }
+
+ private:
+  void Report(FindingLevel level, int line, std::string field, std::optional<std::string> value,
+              std::string problem, std::string effect);
+
+  FindingSink& sink_;
+  std::string file_;
+  int rowsRead_ = 0;
+  bool unread_ = false;
+};
+
 // Reads MapGridFileName from the working directory. A file that cannot be read leaves
-// the grid as it was and is named once on standard error.
+// the grid as it was and is named once on standard error, or reported to the findings.
 void LoadMapGrid();
-void LoadMapGrid(const std::filesystem::path& path);
+void LoadMapGrid(const std::filesystem::path& path, MapFindings* findings = nullptr);
 
 // Fills the grid from text, which ends at its first zero byte.
-void ScanMapGrid(const char* text);
+void ScanMapGrid(const char* text, MapFindings* findings = nullptr);
 
 void ResetMapGrid();

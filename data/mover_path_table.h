@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "data/record_field_reader.h"
+#include "data/record_loading.h"
 #include "data/text_output.h"
 
 inline constexpr int MoverPathRecords = 108;
@@ -31,10 +32,12 @@ extern MoverPathTableData MoverPathTable;
 // progress. A file that cannot be read leaves the table empty and is named once on
 // standard error.
 void LoadMoverPathTable(TextOutput& progress);
-void LoadMoverPathTable(const std::filesystem::path& path, TextOutput& progress);
+void LoadMoverPathTable(const std::filesystem::path& path, TextOutput& progress,
+                        RecordFindings* findings = nullptr);
 
 // Reads the header and the records from an open reader. Stops at the first record of
 // which the data holds no field; a record cut short reads its missing fields as 0.
-void ReadMoverPathTable(RecordFieldReader& reader, TextOutput& progress);
+void ReadMoverPathTable(RecordFieldReader& reader, TextOutput& progress,
+                        RecordFindings* findings = nullptr);
 
 void ResetMoverPathTable();

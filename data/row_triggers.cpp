@@ -6,20 +6,15 @@
 
 int32_t RowTriggers[TriggerRows * TriggerSlots] = {};
 
-namespace {
-
-bool IsTriggerRow(int row) { return row >= 0 && row < TriggerRows; }
-
-}  // namespace
-
-void RegisterRowTrigger(int row, int32_t value) {
-  if (!IsTriggerRow(row)) return;
+int RegisterRowTrigger(int row, int32_t value) {
+  if (!IsTriggerRow(row)) return 0;
   int32_t* slots = RowTriggers + row * TriggerSlots;
   for (int slot = 0; slot < TriggerSlots; ++slot) {
     if (slots[slot] != 0) continue;
     slots[slot] = value;
-    return;
+    return 1;
   }
+  return 0;
 }
 
 int32_t RowTrigger(int row, int slot) {

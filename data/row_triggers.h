@@ -12,9 +12,11 @@ inline constexpr int32_t MoverTriggerMask = 255;
 // Slot s of row r is element r * TriggerSlots + s.
 extern int32_t RowTriggers[TriggerRows * TriggerSlots];
 
-// Puts value into the row's first empty slot; a fifth trigger, or a row outside the
-// index, is dropped without notice.
-void RegisterRowTrigger(int row, int32_t value);
+// Puts value into the row's first empty slot: 1. A fifth trigger, or a row outside the
+// index, is dropped: 0.
+int RegisterRowTrigger(int row, int32_t value);
+
+inline bool IsTriggerRow(int row) { return row >= 0 && row < TriggerRows; }
 
 // The slot's value, 0 for a row or slot outside the index.
 int32_t RowTrigger(int row, int slot);
