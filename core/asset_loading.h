@@ -7,7 +7,10 @@
 #include "core/check_report.h"
 #include "core/viewer_surfaces.h"
 
-// File names built from the fixed templates by replacing digit positions.
+class Viewer;
+
+// File names relative to the data folder, built from the fixed templates by replacing digit
+// positions.
 std::string TileFileName(int tile);
 std::string SpriteFileName(int number, int variant);
 std::string MaskFileName(int number, int variant);
@@ -17,7 +20,7 @@ std::string GlyphFileName(int glyph);  // the file of glyph mod GlyphFiles
 inline constexpr int GlyphFiles = 100;
 
 // What loading meets, for a check of the folder: every image file missing or refused, and
-// the tally of each group. With a check no mask is generated and nothing is written.
+// the tally of each group. With a check no mask is generated and nothing is written or removed.
 struct AssetCheck {
   explicit AssetCheck(FindingSink& findings) : sink(findings) {}
   FindingSink& sink;
@@ -28,7 +31,9 @@ struct AssetCheck {
   GroupTally glyphs{"glyphs", GlyphFiles};
 };
 
-void LoadAssets(AssetCheck* check = nullptr);
+// Binds the buffers to the viewer's window and creates them, then loads the tiles, the sprites
+// with their masks and the glyphs from the viewer's data folder.
+void LoadAssets(Viewer& viewer, AssetCheck* check = nullptr);
 // Writes the mask of the MaskWorkSurface's picture into the FrameBuffer's top-left corner:
 // white where the sprite is pure black, black elsewhere.
-void GenerateMask();
+void GenerateMask(Viewer& viewer);

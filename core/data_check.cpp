@@ -9,16 +9,12 @@
 #include <map>
 #include <system_error>
 
+#include <memory>
+
 #include "core/asset_loading.h"
 #include "core/glyph_text.h"
 #include "core/playback.h"
-#include "core/viewer_surfaces.h"
-#include "data/ground_object_table.h"
-#include "data/map_grid.h"
-#include "data/mover_path_table.h"
-#include "data/row_triggers.h"
-#include "objects/kind_map.h"
-#include "objects/object_slots.h"
+#include "core/viewer.h"
 
 namespace {
 
@@ -63,13 +59,13 @@ struct FirstUse {
 };
 
 // Every cell the playback draws: rows 0..4095, columns 0..27.
-void CheckTiles(CheckReport& report, const std::map<std::string, std::size_t>& byFile) {
+void CheckTiles(CheckReport& report, const std::map<std::string, std::size_t>& byFile, const Viewer& viewer) {
   std::map<int, FirstUse> uses;
   for (int row = 0; row < PlayedRows; ++row) {
     for (int column = 0; column < MapRowTiles; ++column) {
-      const std::int32_t cell = MapGridCell(column, row);
+      const std::int32_t cell = MapGridCell(viewer.mapGrid, column, row);
       const int tile = cell & TileNumberMask;
-      if (tile < TileCount && TileSet[tile].Bitmap() != nullptr) continue;
+      if (tile < TileCount && viewer.surfaces.TileSet[tile].Bitmap() != nullptr) continue;
       FirstUse& use = uses[tile];
       if (use.count++ == 0) use = {1, row, column, cell};
     }
@@ -97,9 +93,9 @@ struct FiringRecords {
   std::array<bool, MoverPathRecords + 1> movers{};
 };
 
-FiringRecords RecordsThatFire() {
+FiringRecords RecordsThatFire(const RowTriggers& triggers) {
   FiringRecords firing;
-  for (const std::int32_t v : RowTriggers) {
+  for (const std::int32_t v : triggers) {
     if (v <= 0) continue;
     if ((v & MoverTriggerMask) != 0) {
       if (v <= MoverPathRecords) firing.movers[v] = true;
@@ -121,21 +117,22 @@ void NeedSprite(std::map<int, SpriteUse>& uses, int sprite, const std::string& w
 }
 
 // Sprites drawn by the records whose triggers fire, variant 1 of the sprite of each kind.
-void CheckSprites(CheckReport& report, const std::map<std::string, std::size_t>& byFile) {
+void CheckSprites(CheckReport& report, const std::map<std::string, std::size_t>& byFile, const Viewer& viewer) {
   std::map<int, SpriteUse> uses;
-  const FiringRecords firing = RecordsThatFire();
+  const FiringRecords firing = RecordsThatFire(viewer.rowTriggers);
+  const KindMap& kindMap = viewer.kindMap;
   for (int g = 1; g <= GroundObjectRecords; ++g) {
     if (!firing.ground[g]) continue;
-    const int code = GroundObjectTable.kindCode[g];
+    const int code = viewer.groundObjectTable.kindCode[g];
     if (!IsKindCode(code) || code == ReleaseCode) continue;
     const std::string who = "ground record " + std::to_string(g);
-    NeedSprite(uses, KindMap[code], who);
-    if (KindMap[code] == ClusterKind) NeedSprite(uses, KindMap[CompanionCode], who);
+    NeedSprite(uses, kindMap[code], who);
+    if (kindMap[code] == ClusterKind) NeedSprite(uses, kindMap[CompanionCode], who);
   }
   for (int m = 1; m <= MoverPathRecords; ++m)
     if (firing.movers[m]) NeedSprite(uses, MoverKind, "mover record " + std::to_string(m));
   for (const auto& [sprite, use] : uses) {
-    if (SpriteImages[ObjectVariant][sprite].Bitmap() != nullptr) continue;
+    if (viewer.surfaces.SpriteImages[ObjectVariant][sprite].Bitmap() != nullptr) continue;
     MarkNeeded(report, byFile, SpriteFileName(sprite, ObjectVariant),
                "invisible: " + use.first +
                    (use.count > 1 ? " and " + std::to_string(use.count - 1) + " more draw it" : " draws it"));
@@ -143,13 +140,13 @@ void CheckSprites(CheckReport& report, const std::map<std::string, std::size_t>&
 }
 
 // The glyphs of the row labels, which are the numbers 0..4095 right-aligned in four places.
-void CheckGlyphs(CheckReport& report, const std::map<std::string, std::size_t>& byFile) {
+void CheckGlyphs(CheckReport& report, const std::map<std::string, std::size_t>& byFile, const Viewer& viewer) {
   std::array<bool, GlyphCount> needed{};
   for (int row = 0; row < PlayedRows; ++row)
     for (const char ch : FormatRight(row, RowLabelWidth))
       needed[(static_cast<unsigned char>(ch) - 32u) & 0xFFu] = true;
   for (int glyph = 0; glyph < GlyphCount; ++glyph) {
-    if (!needed[glyph] || GlyphSet[glyph].Bitmap() != nullptr) continue;
+    if (!needed[glyph] || viewer.surfaces.GlyphSet[glyph].Bitmap() != nullptr) continue;
     const char ch = static_cast<char>(glyph + 32);
     MarkNeeded(report, byFile, GlyphFileName(glyph % GlyphFiles),
                std::string("the row labels miss their ") + (ch == ' ' ? "blanks" : std::string("'") + ch + "'"));
@@ -164,10 +161,10 @@ Finding RecordFinding(FindingLevel level, const RecordFindings& records, int rec
           std::move(effect)};
 }
 
-void CheckGroundRecords(CheckReport& report, const RecordFindings& records) {
+void CheckGroundRecords(CheckReport& report, const RecordFindings& records, const GroundObjectTable& table) {
   const int read = static_cast<int>(records.RecordLines().size());
   for (int g = 1; g <= read; ++g) {
-    const int code = GroundObjectTable.kindCode[g];
+    const int code = table.kindCode[g];
     if (!IsKindCode(code)) {
       report.Report(RecordFinding(FindingLevel::Error, records, g, "kindCode", std::to_string(code),
                                   "outside 0-" + std::to_string(KindCodes - 1), "the record spawns nothing"));
@@ -179,10 +176,10 @@ void CheckGroundRecords(CheckReport& report, const RecordFindings& records) {
   }
 }
 
-void CheckMoverRecords(CheckReport& report, const RecordFindings& records) {
+void CheckMoverRecords(CheckReport& report, const RecordFindings& records, const MoverPathTable& table) {
   const int read = static_cast<int>(records.RecordLines().size());
   for (int m = 1; m <= read; ++m) {
-    const int legCount = MoverPathTable.legCount[m];
+    const int legCount = table.legCount[m];
     if (legCount > MoverLegs) {
       report.Report(RecordFinding(FindingLevel::Warning, records, m, "legCount", std::to_string(legCount),
                                   "above " + std::to_string(MoverLegs),
@@ -195,7 +192,7 @@ void CheckMoverRecords(CheckReport& report, const RecordFindings& records) {
     // The legs the mover follows; the last of them it repeats.
     const int followed = std::clamp(legCount, 1, MoverLegs);
     for (int leg = 0; leg < followed; ++leg) {
-      if (MoverPathTable.legDx[m][leg] != 0 || MoverPathTable.legDy[m][leg] != 0) continue;
+      if (table.legDx[m][leg] != 0 || table.legDy[m][leg] != 0) continue;
       report.Report(RecordFinding(FindingLevel::Warning, records, m, "leg " + std::to_string(leg), std::nullopt,
                                   "a leg of (0, 0)",
                                   leg == followed - 1 ? "the mover stops and rides with the ground from then on"
@@ -221,41 +218,33 @@ bool MissingReported(const CheckReport& report, const std::string& file) {
                      [&](const Finding& f) { return f.file == file && f.problem == "missing"; });
 }
 
-// The tables and surfaces as at program start, with the kind map filled.
-void ResetTables() {
-  ResetViewerSurfaces();
-  ResetMapGrid();
-  ResetRowTriggers();
-  ResetMoverPathTable();
-  ResetGroundObjectTable();
-  BuildKindMap();
-}
-
 }  // namespace
 
 CheckReport CheckDataFolder(const std::filesystem::path& folder) {
   CheckReport report;
-  std::error_code error;
-  const std::filesystem::path started = std::filesystem::current_path(error);
-  std::filesystem::current_path(folder, error);
-  ResetTables();
+  // No window: nothing is shown, and the buffers stay empty.
+  const auto viewer = std::make_unique<Viewer>(folder, ViewerServices{});
 
+  // As LoadViewerFiles loads them, each reader and loader with its findings.
   AssetCheck assets(report);
-  LoadAssets(&assets);
+  LoadAssets(*viewer, &assets);
   MapFindings map(report, MapGridFileName);
-  LoadMapGrid(MapGridFileName, &map);
+  LoadMapGrid(viewer->mapGrid, folder / MapGridFileName, &map);
+  BuildKindMap(viewer->kindMap);
   NoProgress progress;
   RecordFindings movers(report, MoverPathFileName, MoverPathFields);
-  LoadMoverPathTable(MoverPathFileName, progress, &movers);
+  LoadMoverPathTable(viewer->moverPathTable, viewer->rowTriggers, folder / MoverPathFileName, progress,
+                     &movers);
   RecordFindings ground(report, GroundObjectFileName, GroundObjectFields);
-  LoadGroundObjectTable(GroundObjectFileName, progress, &ground);
+  LoadGroundObjectTable(viewer->groundObjectTable, viewer->rowTriggers, folder / GroundObjectFileName,
+                        progress, &ground);
 
-  CheckGroundRecords(report, ground);
-  CheckMoverRecords(report, movers);
+  CheckGroundRecords(report, ground, viewer->groundObjectTable);
+  CheckMoverRecords(report, movers, viewer->moverPathTable);
   const auto byFile = FindingsByFile(report);
-  CheckTiles(report, byFile);
-  CheckSprites(report, byFile);
-  CheckGlyphs(report, byFile);
+  CheckTiles(report, byFile, *viewer);
+  CheckSprites(report, byFile, *viewer);
+  CheckGlyphs(report, byFile, *viewer);
 
   const int mapRows = std::min(map.RowsRead(), PlayedRows);
   report.groups.push_back(TableTally("map rows", PlayedRows, mapRows, 0, map.Unread(),
@@ -270,12 +259,10 @@ CheckReport CheckDataFolder(const std::filesystem::path& folder) {
     tally->missing = tally->total - tally->loaded - tally->refused;
     report.groups.push_back(*tally);
   }
-
-  if (!started.empty()) std::filesystem::current_path(started, error);
   return report;
 }
 
-std::string MissingImagesLine(std::string_view folder) {
+std::string MissingImagesLine(const ViewerSurfaces& surfaces, std::string_view folder) {
   auto loaded = [](const PixelSurface* first, int count) {
     return static_cast<int>(
         std::count_if(first, first + count, [](const PixelSurface& s) { return s.Bitmap() != nullptr; }));
@@ -283,10 +270,10 @@ std::string MissingImagesLine(std::string_view folder) {
   int sprites = 0;
   for (int number = 1; number <= LoadedSpriteNumbers; ++number)
     for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
-      sprites += SpriteImages[variant][number].Bitmap() != nullptr ? 1 : 0;
-  const GroupTally groups[] = {{"tiles", TileCount, loaded(TileSet, TileCount)},
+      sprites += surfaces.SpriteImages[variant][number].Bitmap() != nullptr ? 1 : 0;
+  const GroupTally groups[] = {{"tiles", TileCount, loaded(surfaces.TileSet, TileCount)},
                                {"sprites", LoadedSpriteNumbers * LoadedSpriteVariants, sprites},
-                               {"glyphs", GlyphFiles, loaded(GlyphSet, GlyphFiles)}};
+                               {"glyphs", GlyphFiles, loaded(surfaces.GlyphSet, GlyphFiles)}};
   std::vector<std::string> parts;
   for (const GroupTally& group : groups)
     if (group.loaded < group.total)

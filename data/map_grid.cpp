@@ -3,7 +3,6 @@
 #include "data/map_grid.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -12,8 +11,6 @@
 
 #include "data/field_number.h"
 #include "data/unreadable_file.h"
-
-int32_t MapGrid[MapGridColumns * MapGridRows] = {};
 
 namespace {
 
@@ -42,9 +39,9 @@ int LinesLeft(const char* at) {
 
 }  // namespace
 
-int32_t MapGridCell(int column, int row) {
+int32_t MapGridCell(const MapGrid& grid, int column, int row) {
   if (column < 0 || column >= MapGridColumns || row < 0 || row >= MapGridRows) return 0;
-  return MapGrid[column * MapGridRows + row];
+  return grid.cells[column * MapGridRows + row];
 }
 
 void MapFindings::Report(FindingLevel level, int line, std::string field,
@@ -89,7 +86,7 @@ void MapFindings::Unreadable(std::string problem) {
          "every map cell is 0 and shows tile 0");
 }
 
-void ScanMapGrid(const char* text, MapFindings* findings) {
+void ScanMapGrid(MapGrid& grid, const char* text, MapFindings* findings) {
   const char* at = text;
   int column = 0;
   int row = 0;
@@ -119,14 +116,12 @@ void ScanMapGrid(const char* text, MapFindings* findings) {
     }
 
     if (column < MapGridColumns) {
-      MapGrid[column * MapGridRows + row] =
-          plainDigits ? static_cast<int32_t>(digits) : StoreCell32(FieldNumber({fieldStart, length}));
+      grid.At(column, row) = plainDigits ? static_cast<int32_t>(digits)
+                                         : StoreCell32(FieldNumber({fieldStart, length}));
       if (findings != nullptr) findings->StoredField(row, column, {fieldStart, length}, fullLength);
     }
     ++column;
-    if (lineEnds || *at == ZeroByte) {
-      if (findings != nullptr) findings->LineEnded(row, column);
-    }
+    if (findings != nullptr && (lineEnds || *at == ZeroByte)) findings->LineEnded(row, column);
     if (lineEnds) {
       column = 0;
       ++row;
@@ -135,9 +130,7 @@ void ScanMapGrid(const char* text, MapFindings* findings) {
   if (findings != nullptr && *at != ZeroByte) findings->LinesIgnored(LinesLeft(at));
 }
 
-void LoadMapGrid() { LoadMapGrid(MapGridFileName); }
-
-void LoadMapGrid(const std::filesystem::path& path, MapFindings* findings) {
+void LoadMapGrid(MapGrid& grid, const std::filesystem::path& path, MapFindings* findings) {
   auto unreadable = [&] {
     if (findings == nullptr) {
       ReportUnreadableFile(path);
@@ -165,7 +158,5 @@ void LoadMapGrid(const std::filesystem::path& path, MapFindings* findings) {
     unreadable();
     return;
   }
-  ScanMapGrid(text.get(), findings);
+  ScanMapGrid(grid, text.get(), findings);
 }
-
-void ResetMapGrid() { std::fill(std::begin(MapGrid), std::end(MapGrid), 0); }

@@ -6,9 +6,8 @@
 #include "data/record_loading.h"
 #include "data/row_triggers.h"
 
-MoverPathTableData MoverPathTable = {};
-
-void ReadMoverPathTable(RecordFieldReader& reader, TextOutput& progress, RecordFindings* findings) {
+void ReadMoverPathTable(MoverPathTable& table, RowTriggers& triggers, RecordFieldReader& reader,
+                        TextOutput& progress, RecordFindings* findings) {
   std::string text;
   SkipFields(reader, text, MoverPathFields);
   for (int m = 1; m <= MoverPathRecords; ++m) {
@@ -20,26 +19,28 @@ void ReadMoverPathTable(RecordFieldReader& reader, TextOutput& progress, RecordF
     }
     if (findings != nullptr) findings->StartRecord(m, reader.Line());
     ShowRecordNumber(progress, m);
-    MoverPathTable.xTile[m] = ReadField16(reader, text, findings, "xTile");
-    MoverPathTable.triggerRow[m] = ReadField16(reader, text, findings, "triggerRow");
-    MoverPathTable.xFine[m] = ReadField16(reader, text, findings, "xFine");
-    MoverPathTable.yStart[m] = ReadField16(reader, text, findings, "yStart");
-    MoverPathTable.legCount[m] = ReadField16(reader, text, findings, "legCount");
+    table.xTile[m] = ReadField16(reader, text, findings, "xTile");
+    table.triggerRow[m] = ReadField16(reader, text, findings, "triggerRow");
+    table.xFine[m] = ReadField16(reader, text, findings, "xFine");
+    table.yStart[m] = ReadField16(reader, text, findings, "yStart");
+    table.legCount[m] = ReadField16(reader, text, findings, "legCount");
     for (int leg = 0; leg < MoverLegs; ++leg) {
-      MoverPathTable.legDx[m][leg] = ReadField16(reader, text, findings, "legDx", leg);
-      MoverPathTable.legDy[m][leg] = ReadField16(reader, text, findings, "legDy", leg);
+      table.legDx[m][leg] = ReadField16(reader, text, findings, "legDx", leg);
+      table.legDy[m][leg] = ReadField16(reader, text, findings, "legDy", leg);
     }
-    const int row = MoverPathTable.triggerRow[m];
-    if (!RegisterRowTrigger(row, m) && findings != nullptr)
+    const int row = table.triggerRow[m];
+    if (!RegisterRowTrigger(triggers, row, m) && findings != nullptr)
       findings->TriggerDropped(row, IsTriggerRow(row));
   }
 }
 
-void LoadMoverPathTable(TextOutput& progress) { LoadMoverPathTable(MoverPathFileName, progress); }
-
-void LoadMoverPathTable(const std::filesystem::path& path, TextOutput& progress,
+void LoadMoverPathTable(MoverPathTable& table, RowTriggers& triggers,
+                        const std::filesystem::path& path, TextOutput& progress,
                         RecordFindings* findings) {
-  LoadRecordFile(path, progress, ReadMoverPathTable, findings);
+  LoadRecordFile(
+      path, progress,
+      [&](RecordFieldReader& reader, TextOutput& out) {
+        ReadMoverPathTable(table, triggers, reader, out, findings);
+      },
+      findings);
 }
-
-void ResetMoverPathTable() { MoverPathTable = {}; }

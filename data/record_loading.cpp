@@ -4,16 +4,21 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "data/field_number.h"
 #include "data/row_triggers.h"
 #include "data/unreadable_file.h"
+#include "platform/files.h"
 
 namespace {
 
 constexpr std::size_t RecordNumberChars = 16;
 constexpr std::string_view LineEnd = "\r\n";
+// Far beyond any record table; a larger file is not read.
+constexpr std::size_t MaxRecordFileBytes = std::size_t{256} << 20;
 constexpr double Int32Limit = 2147483648.0;  // 2^31
 
 std::string FieldName(const char* name, int leg) {
@@ -122,21 +127,22 @@ void SkipFields(RecordFieldReader& reader, std::string& text, int count, RecordF
   }
 }
 
-void LoadRecordFile(const std::filesystem::path& path, TextOutput& progress, RecordTableRead read,
+void LoadRecordFile(const std::filesystem::path& path, TextOutput& progress,
+                    const std::function<void(RecordFieldReader&, TextOutput&)>& read,
                     RecordFindings* findings) {
-  auto unreadable = [&] {
-    if (findings == nullptr) {
+  // One non-blocking open of a regular file, read whole: a FIFO, a device or a folder under
+  // the name is unreadable rather than a wait.
+  std::vector<std::uint8_t> bytes;
+  if (gfx::ReadWholeFile(path.c_str(), MaxRecordFileBytes, bytes) != gfx::FileRead::Ok) {
+    if (findings != nullptr) {
+      findings->Unreadable(UnreadableReason(path));
+    } else {
       ReportUnreadableFile(path);
-      return;
     }
-    findings->Unreadable(UnreadableReason(path));
-  };
-  RecordFieldReader reader;
-  if (!reader.OpenFile(path)) {
-    unreadable();
     return;
   }
-  read(reader, progress, findings);
-  if (reader.ReadFailed()) unreadable();
+  RecordFieldReader reader;
+  reader.OpenMemory({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  read(reader, progress);
   reader.CloseFile();
 }

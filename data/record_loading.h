@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,12 +59,10 @@ void ShowRecordNumber(TextOutput& progress, int record);
 int16_t ReadField16(RecordFieldReader& reader, std::string& text, RecordFindings* findings = nullptr,
                     const char* name = "", int leg = -1);
 
-using RecordTableRead = void (*)(RecordFieldReader& reader, TextOutput& progress,
-                                 RecordFindings* findings);
-
-// Opens a record file and reads it with `read`; a file that cannot be opened or read is
-// named once on standard error, or reported to the findings when there are any.
-void LoadRecordFile(const std::filesystem::path& path, TextOutput& progress, RecordTableRead read,
+// Reads a record file whole and cuts it with `read`; a file that cannot be read, or that is
+// no regular file, is named once on standard error, or reported to the findings.
+void LoadRecordFile(const std::filesystem::path& path, TextOutput& progress,
+                    const std::function<void(RecordFieldReader&, TextOutput&)>& read,
                     RecordFindings* findings = nullptr);
 
 // Reads fields and drops them unconverted.

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 
-#include "tools/demo_data/bmp_writer.h"
+#include "tests/support/bmp_files.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/demo_data/demo_folder.h"
 
 namespace fs = std::filesystem;
@@ -22,9 +22,7 @@ void WriteText(const fs::path& path, const std::string& text) {
 }
 
 void WriteImage(const fs::path& path, int width, int height) {
-  demo::Image image(width, height);
-  for (demo::Rgb& pixel : image.pixels) pixel = {200, 40, 40};
-  const std::vector<std::uint8_t> bytes = demo::EncodeBmp24(image);
+  const test_support::Bytes bytes = test_support::MakeBmp24(width, height, [](int, int) { return 0x2828C8u; });
   WriteText(path, std::string(bytes.begin(), bytes.end()));
 }
 
@@ -62,10 +60,8 @@ constexpr char MapFile[] = "area_mapdata.csv";
 class CheckFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("korvane-check-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
+    scratch = std::make_unique<test_support::ScratchFolder>("check");
+    folder = scratch->Path();
     WriteImage(folder / "bmp/map/000.bmp", 8, 8);
     for (const char* sprite : {"chr10-1", "chr14-1"}) {
       WriteImage(folder / "bmp" / (std::string(sprite) + ".bmp"), 16, 16);
@@ -77,8 +73,9 @@ class CheckFolder : public ::testing::Test {
     WriteText(folder / GroundFile, Header(8) + GroundRecord("0"));
     WriteText(folder / MoverFile, Header(35) + MoverRecord("1"));
   }
-  void TearDown() override { fs::remove_all(folder); }
+  void TearDown() override { scratch.reset(); }
 
+  std::unique_ptr<test_support::ScratchFolder> scratch;
   fs::path folder;
 };
 
@@ -135,7 +132,16 @@ const FaultCase FaultCases[] = {
     {"tile file that is no image", [](const fs::path& d) { WriteText(d / "bmp/map/000.bmp", "hello"); },
      {"error: bmp/map/000.bmp: refused: not a BMP, JPEG or GIF file; " + AllTileZero}},
     {"tile file that is a broken BMP", [](const fs::path& d) { WriteText(d / "bmp/map/000.bmp", "BM\x01\x02"); },
-     {"error: bmp/map/000.bmp: refused: the BMP reader cannot read it; " + AllTileZero}},
+     {"error: bmp/map/000.bmp: refused: TooShort; " + AllTileZero}},
+    {"tile file that is a GIF the reader refuses",
+     [](const fs::path& d) {
+       fs::remove(d / "bmp/map/000.bmp");
+       fs::copy_file(SourceFile("tests/inputs/gif/malformed/image_outside_screen.gif"), d / "bmp/map/000.bmp");
+     },
+     {"error: bmp/map/000.bmp: refused: ImageOutsideScreen; " + AllTileZero}},
+    {"tile file that is a PNG",
+     [](const fs::path& d) { WriteText(d / "bmp/map/000.bmp", "\x89PNG\r\n\x1a\n"); },
+     {"error: bmp/map/000.bmp: refused: a PNG file, which is only measured; " + AllTileZero}},
     {"tile file that is a folder", [](const fs::path& d) { fs::create_directories(d / "bmp/map/001.bmp"); },
      {"error: bmp/map/001.bmp: not a regular file; nothing draws it"}},
     {"JPEG under a .bmp name",
@@ -267,23 +273,31 @@ TEST_F(CheckFolder, WritesNothingAndGeneratesNoMask) {
 }
 
 TEST(CheckDemoData, TheDemoDataHasNoErrorOrWarning) {
-  const fs::path folder = fs::temp_directory_path() / ("korvane-check-demo-" + std::to_string(::getpid()));
+  const test_support::ScratchFolder scratch("check-demo");
+  const fs::path folder = scratch.Path() / "demo";
   std::string error;
-  ASSERT_TRUE(demo::WriteDemoFolder({folder.string(), 1, true}, error)) << error;
+  ASSERT_TRUE(demo::WriteDemoFolder({folder.string(), 1, false}, error)) << error;
   const CheckReport report = CheckDataFolder(folder);
-  fs::remove_all(folder);
   EXPECT_EQ(LinesAt(report, false), std::vector<std::string>{});
   for (const GroupTally& tally : report.groups)
     if (tally.name != "masks") EXPECT_EQ(tally.loaded, tally.total) << tally.name;
 }
 
 TEST(MissingImagesLine, NamesTheGroupsThatDidNotLoadFully) {
-  const fs::path folder = fs::temp_directory_path() / ("korvane-check-empty-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  CheckDataFolder(folder);
-  fs::remove_all(folder);
-  EXPECT_EQ(MissingImagesLine("DIR"),
+  const auto surfaces = std::make_unique<ViewerSurfaces>();
+  EXPECT_EQ(MissingImagesLine(*surfaces, "DIR"),
             "0 of 701 tiles, 0 of 384 sprites and 0 of 100 glyphs loaded from DIR (run --check for details)");
+  // No pixel cache is read here: no worker is started.
+  auto give = [](PixelSurface& surface) {
+    surface.SetRowDelay(-1);
+    surface.Adopt(std::make_unique<gfx::Bitmap>(8, 8));
+  };
+  for (PixelSurface& glyph : surfaces->GlyphSet) give(glyph);
+  for (auto& variant : surfaces->SpriteImages)
+    for (PixelSurface& image : variant) give(image);
+  EXPECT_EQ(MissingImagesLine(*surfaces, "DIR"), "0 of 701 tiles loaded from DIR (run --check for details)");
+  for (PixelSurface& tile : surfaces->TileSet) give(tile);
+  EXPECT_EQ(MissingImagesLine(*surfaces, "DIR"), "");
 }
 
 }  // namespace
