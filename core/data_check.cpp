@@ -22,6 +22,7 @@ constexpr std::int32_t TileNumberMask = 0xFFF;
 constexpr int RowLabelWidth = 4;
 constexpr std::int16_t MoverCode = 4;  // the ground code whose kind is the movers'
 constexpr int PlayedRows = TriggerRows;
+constexpr char MaskFolder[] = "bmp/msk";
 
 class NoProgress final : public TextOutput {
  public:
@@ -201,6 +202,18 @@ void CheckMoverRecords(CheckReport& report, const RecordFindings& records, const
   }
 }
 
+// The masks a start generates are written into bmp/msk, which must be a folder for that.
+void CheckMaskFolder(CheckReport& report, const std::filesystem::path& folder, int generated) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(folder / MaskFolder, error);
+  if (generated == 0 || std::filesystem::is_directory(status)) return;
+  report.Report({FindingLevel::Warning, MaskFolder, 0, 0, "", std::nullopt,
+                 std::filesystem::exists(status) ? "not a folder" : "missing",
+                 "the " + std::to_string(generated) +
+                     " generated masks cannot be written: every start shows a message box for each and "
+                     "generates them again"});
+}
+
 GroupTally TableTally(std::string name, int total, int read, int cutShort, bool unread, bool missingFile) {
   GroupTally tally{std::move(name), total};
   if (unread) {
@@ -239,6 +252,7 @@ CheckReport CheckDataFolder(const std::filesystem::path& folder) {
   LoadGroundObjectTable(viewer->groundObjectTable, viewer->rowTriggers, folder / GroundObjectFileName,
                         progress, &ground);
 
+  CheckMaskFolder(report, folder, assets.sprites.loaded - assets.masks.loaded);
   CheckGroundRecords(report, ground, viewer->groundObjectTable);
   CheckMoverRecords(report, movers, viewer->moverPathTable);
   const auto byFile = FindingsByFile(report);

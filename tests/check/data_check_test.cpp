@@ -167,6 +167,10 @@ const FaultCase FaultCases[] = {
     {"mask missing", [](const fs::path& d) { fs::remove(d / "bmp/msk/chr10-1-ms.bmp"); },
      {},
      "note: bmp/msk/chr10-1-ms.bmp: missing; generated from bmp/chr10-1.bmp and written here on the first start"},
+    {"mask folder missing with a mask to generate",
+     [](const fs::path& d) { fs::remove_all(d / "bmp/msk"); },
+     {"warning: bmp/msk: missing; the 2 generated masks cannot be written: every start shows a message box "
+      "for each and generates them again"}},
     {"mask that is a JPEG",
      [](const fs::path& d) {
        fs::remove(d / "bmp/msk/chr10-1-ms.bmp");

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """korvane-map --check --json against the text report of the same folder: the JSON parses,
 each finding rebuilt from its fields by the text rule is the text line, the tallies and counts
-agree, and the exit status is the one the document names."""
+agree, and the exit status is the one the document names. Also the line a start prints when
+images are missing."""
 import json
 import os
 import subprocess
@@ -87,6 +88,12 @@ with tempfile.TemporaryDirectory(prefix="korvane-check-json-") as work:
     empty = os.path.join(work, "empty")
     os.makedirs(empty)
     check_folder(empty, 1)
+
+    started = subprocess.run([viewer, "--headless", "--unpaced", "--data", empty],
+                             stdin=subprocess.DEVNULL, capture_output=True)
+    line = (f"korvane-map: 0 of 701 tiles, 0 of 384 sprites and 0 of 100 glyphs loaded from {empty} "
+            "(run --check for details)")
+    assert line in started.stderr.decode("utf-8").splitlines(), started.stderr
 
     for args in (["--json"], ["--check", "--data", os.path.join(work, "none")], ["--check", "--bogus"]):
         rc, _ = run(*args)
