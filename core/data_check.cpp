@@ -7,9 +7,8 @@
 #include <array>
 #include <cstdio>
 #include <map>
-#include <system_error>
-
 #include <memory>
+#include <system_error>
 
 #include "core/asset_loading.h"
 #include "core/glyph_text.h"
@@ -18,8 +17,6 @@
 
 namespace {
 
-constexpr std::int32_t TileNumberMask = 0xFFF;
-constexpr int RowLabelWidth = 4;
 constexpr std::int16_t MoverCode = 4;  // the ground code whose kind is the movers'
 constexpr int PlayedRows = TriggerRows;
 constexpr char MaskFolder[] = "bmp/msk";
