@@ -238,7 +238,7 @@ CheckReport CheckDataFolder(const std::filesystem::path& folder) {
   // As LoadViewerFiles loads them, each reader and loader with its findings.
   AssetCheck assets(report);
   LoadAssets(*viewer, &assets);
-  MapFindings map(report, MapGridFileName);
+  MapFindings map(report, MapGridFileName, MapRowTiles, PlayedRows);
   LoadMapGrid(viewer->mapGrid, folder / MapGridFileName, &map);
   BuildKindMap(viewer->kindMap);
   NoProgress progress;

@@ -57,6 +57,7 @@ void MapFindings::StoredField(int row, int column, std::string_view text, std::s
     Report(FindingLevel::Warning, row + 1, field, std::string(text),
            "longer than " + std::to_string(MapFieldBytes) + " bytes",
            "only the first " + std::to_string(MapFieldBytes) + " are read");
+  if (column >= drawnColumns_ || row >= drawnRows_) return;
   const FieldReading reading = ReadFieldNumber(text);
   if (!reading.hasDigits) {
     Report(FindingLevel::Warning, row + 1, field, std::string(text), "not a number", "reads as 0");

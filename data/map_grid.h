@@ -29,7 +29,10 @@ int32_t MapGridCell(const MapGrid& grid, int column, int row);
 // What the map reader meets while it reads, for a check of the folder. Playback has none.
 class MapFindings {
  public:
-  MapFindings(FindingSink& sink, std::string file) : sink_(sink), file_(std::move(file)) {}
+  // Fields that are no number are reported only where they are drawn: in the first
+  // `drawnColumns` columns of the first `drawnRows` rows.
+  MapFindings(FindingSink& sink, std::string file, int drawnColumns, int drawnRows)
+      : sink_(sink), file_(std::move(file)), drawnColumns_(drawnColumns), drawnRows_(drawnRows) {}
 
   // A stored field: its text as the number conversion sees it and its length in the file.
   void StoredField(int row, int column, std::string_view text, std::size_t length);
@@ -49,6 +52,8 @@ class MapFindings {
 
   FindingSink& sink_;
   std::string file_;
+  int drawnColumns_;
+  int drawnRows_;
   int rowsRead_ = 0;
   bool unread_ = false;
 };

@@ -112,6 +112,13 @@ const FaultCase FaultCases[] = {
       "what scrolled into it"}},
     {"map field that is no number", [](const fs::path& d) { WriteText(d / MapFile, "0,abc,0\r\n"); },
      {"warning: area_mapdata.csv:1: column 1 \"abc\": not a number; reads as 0"}},
+    {"map field that is no number but is never drawn",
+     [](const fs::path& d) {
+       std::vector<std::string> fields(28, "0");
+       fields.push_back("");  // a comma at the end of the line: an empty column 28
+       WriteText(d / MapFile, Line(fields) + Line({"x"}));
+     },
+     {"warning: area_mapdata.csv:2: column 0 \"x\": not a number; reads as 0"}},
     {"map field with text after its number", [](const fs::path& d) { WriteText(d / MapFile, "0,0e3\r\n"); },
      {"warning: area_mapdata.csv:1: column 1 \"0e3\": not a number; reads as 0"}},
     {"map field longer than 255 bytes",
