@@ -1,0 +1,199 @@
+// The page in Debian's chromium, driven by puppeteer-core: the demo data and a chosen folder
+// play area 16 with frames equal to the desktop headless build's captures, Escape pauses,
+// and the AREA= prompt comes back after the area. Frames are stepped by the page's hook, so
+// that the test never depends on the wall clock's pace.
+//
+// usage: node page_e2e.mjs PAGE_DIR VIEWER DEMO_GENERATOR
+// With KORVANE_WEB_SCREENSHOT set, a screenshot of the page playing is written there.
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import puppeteer from 'puppeteer-core';
+
+const [pageDir, viewer, demoGenerator] = process.argv.slice(2);
+const screenshotFile = process.env.KORVANE_WEB_SCREENSHOT;
+const Area = '16';
+const CaptureEvery = 250;
+// Area 16 starts at row 255 and ends after row -39: 295 rows of 8 frames.
+const AreaFrames = 295 * 8;
+const PauseCheckMs = 300;
+const StepTimeoutMs = 120000;
+
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'korvane-web-e2e-'));
+const captures = path.join(scratch, 'captures');
+let server;
+let baseUrl;
+let browser;
+
+function makeDemo(folder) {
+  execFileSync(demoGenerator, [folder], { stdio: 'inherit' });
+}
+
+const MimeTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.png': 'image/png', '.ttf': 'font/ttf' };
+
+// Serves the page folder, and the desktop captures under /captures/.
+function serve(request, response) {
+  const url = new URL(request.url, 'http://localhost');
+  const name = decodeURIComponent(url.pathname);
+  const file = name.startsWith('/captures/')
+    ? path.join(captures, path.basename(name))
+    : path.join(pageDir, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
+  fs.readFile(file, (error, data) => {
+    if (error) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': MimeTypes[path.extname(file)] || 'application/octet-stream' });
+    response.end(data);
+  });
+}
+
+before(async () => {
+  const desktopData = path.join(scratch, 'desktop');
+  makeDemo(desktopData);
+  const run = spawnSync(viewer, ['--headless', '--unpaced', '--data', desktopData, '--capture', captures,
+    '--capture-every', String(CaptureEvery)], { input: Area + '\n', stdio: ['pipe', 'ignore', 'inherit'] });
+  assert.equal(run.status, 0, 'the desktop viewer ends with its input');
+  server = http.createServer(serve);
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  baseUrl = `http://127.0.0.1:${server.address().port}`;
+  browser = await puppeteer.launch({
+    executablePath: process.env.KORVANE_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--use-gl=swiftshader'],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+function captureFrames() {
+  return fs.readdirSync(captures).filter((name) => /^frame-\d{6}\.png$/.test(name)).sort()
+    .map((name) => Number(name.slice(6, 12)));
+}
+
+async function openPage() {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 560, height: 640 });
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.goto(`${baseUrl}/index.html?unpaced`);
+  return { page, problems };
+}
+
+async function waitForPrompt(page) {
+  await page.waitForFunction(() => Module.korvane.state === 'input' &&
+    (Module.korvane.textLines[0] || '').startsWith('AREA='), { timeout: StepTimeoutMs });
+}
+
+// Lets the viewer run until `frames` frames have been presented, and waits for it to stop.
+async function stepTo(page, frames) {
+  await page.evaluate((count) => Module.korvane.stepTo(count), frames);
+  await page.waitForFunction((count) => Module.korvane.heldFrames === count, { timeout: StepTimeoutMs }, frames);
+}
+
+// Pixels of the canvas that differ from the desktop's capture of the same frame.
+async function differencesFromCapture(page, frame) {
+  const url = `/captures/frame-${String(frame).padStart(6, '0')}.png`;
+  return page.evaluate(async (captureUrl) => {
+    const blob = await (await fetch(captureUrl)).blob();
+    const image = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const want = context.getImageData(0, 0, image.width, image.height).data;
+    const got = document.getElementById('screen').getContext('2d')
+      .getImageData(0, 0, image.width, image.height).data;
+    let differences = 0;
+    for (let i = 0; i < want.length; i++) if (want[i] !== got[i]) differences++;
+    return differences;
+  }, url);
+}
+
+async function typeArea(page) {
+  await page.keyboard.type(Area);
+  await page.keyboard.press('Enter');
+}
+
+async function expectFramesEqual(page, frames) {
+  for (const frame of frames) {
+    await stepTo(page, frame + 1);
+    assert.equal(await differencesFromCapture(page, frame), 0, `frame ${frame}`);
+  }
+}
+
+test('the demo plays area 16 with the desktop frames, pauses on Escape and asks again', async () => {
+  const { page, problems } = await openPage();
+  await page.click('#demo');
+  await waitForPrompt(page);
+  await page.evaluate(() => Module.korvane.stepTo(1));
+  await typeArea(page);
+
+  const frames = captureFrames();
+  assert.equal(frames.length, Math.ceil(AreaFrames / CaptureEvery));
+  const half = Math.floor(frames.length / 2);
+  await expectFramesEqual(page, frames.slice(0, half));
+
+  // Escape down when a frame ends pauses after it; the pause lasts through its release and
+  // until a second press has been released.
+  const pausedAt = frames[half] - 10;
+  const stillPaused = async (what) => {
+    await new Promise((resolve) => setTimeout(resolve, PauseCheckMs));
+    assert.equal(await page.evaluate(() => Module.korvane.presentedFrames()), pausedAt, what);
+  };
+  await stepTo(page, pausedAt);
+  await page.keyboard.down('Escape');
+  await page.evaluate((count) => Module.korvane.stepTo(count), frames[half] + 1);
+  await stillPaused('paused while Escape is down');
+  await page.keyboard.up('Escape');
+  await stillPaused('paused after Escape is released');
+  if (screenshotFile) await page.screenshot({ path: screenshotFile });
+  await page.keyboard.down('Escape');
+  await stillPaused('paused until the second press is released');
+  await page.keyboard.up('Escape');
+  await page.waitForFunction((count) => Module.korvane.heldFrames === count, { timeout: StepTimeoutMs },
+    frames[half] + 1);
+  assert.equal(await differencesFromCapture(page, frames[half]), 0, `frame ${frames[half]} after the pause`);
+  await expectFramesEqual(page, frames.slice(half + 1));
+
+  // The Escape presses are the pending key that ends the area's key wait.
+  await page.evaluate(() => Module.korvane.stepTo(Number.MAX_SAFE_INTEGER));
+  await waitForPrompt(page);
+  assert.equal(await page.evaluate(() => Module.korvane.presentedFrames()), AreaFrames);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a folder chosen with the picker plays, and the masks it made download as a zip', async () => {
+  const folder = path.join(scratch, 'chosen');
+  makeDemo(folder);
+  fs.rmdirSync(path.join(folder, 'bmp', 'msk'));  // a picked folder carries no empty folder
+  const { page, problems } = await openPage();
+  const picker = await page.$('#pick');
+  await picker.uploadFile(folder);
+  await waitForPrompt(page);
+  await page.evaluate(() => Module.korvane.stepTo(1));
+  await typeArea(page);
+  await expectFramesEqual(page, captureFrames().slice(0, 2));
+
+  const masks = await page.evaluate(async () => {
+    const files = await KorvaneZip.read(await KorvaneZip.write(maskFiles()).arrayBuffer());
+    return files.map((file) => [file.path, file.bytes[0], file.bytes[1]]);
+  });
+  assert.ok(masks.length > 0, 'masks were made');
+  for (const [name, b, m] of masks) {
+    assert.match(name, /^bmp\/msk\/chr\d\d-\d-ms\.bmp$/);
+    assert.deepEqual([b, m], [0x42, 0x4d]);
+  }
+  assert.deepEqual(problems, []);
+  await page.close();
+});
