@@ -83,7 +83,7 @@ function captureFrames() {
 
 async function openPage() {
   const page = await browser.newPage();
-  await page.setViewport({ width: 560, height: 640 });
+  await page.setViewport({ width: 640, height: 620 });
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   await page.goto(`${baseUrl}/index.html?unpaced`);
@@ -194,6 +194,40 @@ test('a folder chosen with the picker plays, and the masks it made download as a
     assert.match(name, /^bmp\/msk\/chr\d\d-\d-ms\.bmp$/);
     assert.deepEqual([b, m], [0x42, 0x4d]);
   }
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a dropped zip whose mask folder is a file shows the writer\'s message box until OK', async () => {
+  const folder = path.join(scratch, 'zipped');
+  makeDemo(folder);
+  fs.rmdirSync(path.join(folder, 'bmp', 'msk'));
+  fs.writeFileSync(path.join(folder, 'bmp', 'msk'), 'not a folder');
+  const archive = path.join(scratch, 'zipped.zip');
+  execFileSync('python3', ['-c', `
+import os, sys, zipfile
+root, out = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+    for folder, _, files in os.walk(root):
+        for name in files:
+            path = os.path.join(folder, name)
+            z.write(path, os.path.join('zipped', os.path.relpath(path, root)))
+`, folder, archive]);
+  const { page, problems } = await openPage();
+  await page.evaluate((base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    useFiles(() => KorvaneZip.read(bytes.buffer));
+  }, fs.readFileSync(archive).toString('base64'));
+  const message = async () => {
+    await page.waitForSelector('#message[open]', { timeout: StepTimeoutMs });
+    return page.evaluate(() => [document.getElementById('message-caption').textContent,
+      document.getElementById('message-text').textContent]);
+  };
+  assert.deepEqual(await message(), ['エラー', 'ファイルを開くことができませんでした']);
+  await page.click('#message-ok');
+  // The next sprite's mask cannot be written either: the viewer waited for the first OK.
+  assert.deepEqual(await message(), ['エラー', 'ファイルを開くことができませんでした']);
+  assert.equal(await page.evaluate(() => Module.korvane.state), 'loading');
   assert.deepEqual(problems, []);
   await page.close();
 });
