@@ -12,6 +12,8 @@ KORVANE_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev
   fonts-ipafont-gothic
   xvfb xdotool x11-utils imagemagick
+  # SDL's X11 message box draws its text with the X core fonts; without them no box appears.
+  xfonts-base
 )
 
 korvane_install_packages() {
@@ -30,8 +32,10 @@ korvane_install_packages() {
     exit 1
   fi
   echo "Installing: ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Another apt-get (an unattended upgrade on a new machine) may hold the lock: wait for it.
+  local wait_for_lock=(-o DPkg::Lock::Timeout=300)
+  DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
 korvane_build() {

@@ -193,10 +193,13 @@ TEST_F(SdlWindow, RunsTheViewersWindow) {
 TEST_F(SdlWindow, ErrorBoxBlocksUntilOk) {
   auto window = OpenPlaced();
   ASSERT_NE(window, nullptr);
+  // Where no box can be shown the presenter falls back to standard error: capture it, so
+  // that a failure says why (the X core fonts missing, for one).
+  testing::internal::CaptureStderr();
   auto shown = std::async(std::launch::async,
                           [] { gfx::ShowErrorBox("エラー", "ファイルを書き込めません"); });
   std::string boxId;
-  ASSERT_TRUE(WaitFor([&] {
+  const bool boxAppeared = WaitFor([&] {
     const std::string tree = RunCommand("xwininfo -root -tree");
     const auto at = tree.find("\"エラー\"");
     if (at == std::string::npos) return false;
@@ -204,7 +207,12 @@ TEST_F(SdlWindow, ErrorBoxBlocksUntilOk) {
     boxId = tree.substr(tree.find("0x", lineStart), tree.find(' ', tree.find("0x", lineStart)) -
                                                         tree.find("0x", lineStart));
     return true;
-  })) << RunCommand("xwininfo -root -tree");
+  });
+  if (!boxAppeared) shown.wait_for(PatienceLimit);
+  const std::string fallback = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(boxAppeared) << "no box appeared; standard error got: \"" << fallback << "\"\n"
+                           << RunCommand("xwininfo -root -tree");
+  EXPECT_EQ(fallback, "") << "the box was shown and also written to standard error";
   EXPECT_EQ(shown.wait_for(300ms), std::future_status::timeout) << "the box did not block";
   RunCommand("xdotool windowfocus --sync " + boxId);
   RunCommand("xdotool key --window " + boxId + " Return");
