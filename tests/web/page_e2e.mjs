@@ -16,6 +16,7 @@ import puppeteer from 'puppeteer-core';
 
 const [pageDir, viewer, demoGenerator] = process.argv.slice(2);
 const screenshotFile = process.env.KORVANE_WEB_SCREENSHOT;
+const inputs = new URL('../inputs/', import.meta.url).pathname;
 const Area = '16';
 const CaptureEvery = 250;
 // Area 16 starts at row 255 and ends after row -39: 295 rows of 8 frames.
@@ -173,14 +174,34 @@ test('the demo plays area 16 with the desktop frames, pauses on Escape and asks 
   await page.close();
 });
 
-test('a folder chosen with the picker plays, and the masks it made download as a zip', async () => {
+test('a folder chosen with the picker plays, its pictures decoded by the browser, and the masks it made download as a zip', async () => {
   const folder = path.join(scratch, 'chosen');
   makeDemo(folder);
   fs.rmdirSync(path.join(folder, 'bmp', 'msk'));  // a picked folder carries no empty folder
+  fs.mkdirSync(path.join(folder, 'pictures'));
+  for (const name of ['gif/six_pixels.gif', 'jpeg/two_halves.jpg'])
+    fs.copyFileSync(path.join(inputs, name), path.join(folder, 'pictures', path.basename(name)));
   const { page, problems } = await openPage();
   const picker = await page.$('#pick');
   await picker.uploadFile(folder);
   await waitForPrompt(page);
+
+  // GIF and JPEG files were decoded by the browser when the folder was chosen; the viewer's
+  // picture decoder finds their pixels by content.
+  const decoded = await page.evaluate(() => ['six_pixels.gif', 'two_halves.jpg'].map((name) => {
+    const found = Module.korvane.findPicture(Module.FS.readFile('/data/pictures/' + name));
+    const pixels = new Uint32Array(found.width * found.height);
+    Module.korvane.copyPicture(found.index, pixels);
+    return { width: found.width, height: found.height, pixels: [...pixels] };
+  }));
+  assert.deepEqual(decoded[0], { width: 3, height: 2,
+    pixels: [0x0000ff, 0x00ff00, 0xff0000, 0, 0xffffff, 0] });
+  assert.deepEqual([decoded[1].width, decoded[1].height], [8, 4]);
+  const channels = (c) => [c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff];
+  const near = (c, want) => channels(c).every((v, i) => Math.abs(v - want[i]) < 60);
+  assert.ok(near(decoded[1].pixels[1 * 8 + 1], [255, 0, 0]), 'red left half');
+  assert.ok(near(decoded[1].pixels[2 * 8 + 6], [0, 0, 255]), 'blue right half');
+
   await page.evaluate(() => Module.korvane.stepTo(1));
   await typeArea(page);
   await expectFramesEqual(page, captureFrames().slice(0, 2));
