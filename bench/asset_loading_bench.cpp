@@ -13,7 +13,7 @@
 #include "bench/demo_folder_for_bench.h"
 #include "core/asset_loading.h"
 #include "core/viewer_surfaces.h"
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/message_box.h"
 #include "tests/support/fake_window_canvas.h"
 

@@ -11,7 +11,7 @@
 #include "objects/object_slots.h"
 #include "objects/sprite_tables.h"
 #include "objects/update_objects.h"
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 #include "surface/surface.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/viewer_surfaces.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ void LoadAssets() {
   ScrollBuffer.CreateFromWindowRegion(0, 0, BufferWidth, BufferHeight);
 
   for (int tile = 0; tile < TileCount; ++tile) LoadCollectionEntry(TileSet[tile], TileFileName(tile));
+  // Temporaries an interrupted earlier start left beside the masks go before new ones are made.
+  gfx::RemoveLeftoverTemporaries("bmp/msk");
   for (int number = 1; number <= LoadedSpriteNumbers; ++number)
     for (int variant = 1; variant <= LoadedSpriteVariants; ++variant) LoadSprite(number, variant);
   for (int glyph = 0; glyph < GlyphCount; ++glyph)

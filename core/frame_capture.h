@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 
 // An empty folder turns capturing off.
 void SetFrameCapture(const std::string& folder, std::uint32_t every);

@@ -14,7 +14,7 @@
 #include "objects/mover_path.h"
 #include "objects/playfield.h"
 #include "objects/update_objects.h"
-#include "platform/shapes.h"
+#include "platform/gfx/shapes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/console_window.h"
 
 inline constexpr std::int32_t FirstArea = 1;

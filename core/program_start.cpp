@@ -61,9 +61,9 @@ std::unique_ptr<gfx::ConsoleWindow> OpenConsole(const ViewerOptions& options) {
     gfx::ConsoleWindowOptions headless;
     headless.headless = true;
     headless.escapeAt = options.escapeAt;
-    return gfx::CreateHeadlessConsoleWindow(headless);
+    return gfx::CreateHeadlessConsole(headless);
   }
-  return gfx::CreateSdlConsoleWindow();
+  return gfx::CreateWindowedConsole();
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/blit.h"
+#include "platform/gfx/blit.h"
 
 namespace gfx {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/blit.h"
+#include "platform/gfx/blit.h"
 #include "platform/message_box.h"
 #include "surface/surface.h"
 

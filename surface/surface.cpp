@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/blit.h"
+#include "platform/gfx/blit.h"
 #include "surface/bmp_decoder.h"
 
 namespace {

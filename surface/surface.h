@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/window_canvas.h"
 #include "platform/worker_pool.h"
 #include "surface/image_file.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/blit.h"
+#include "platform/gfx/blit.h"
 #include "platform/clock.h"
 #include "platform/console_window.h"
 #include "platform/line_input.h"
@@ -223,7 +223,7 @@ WebConsoleWindow* pageConsole = nullptr;
 
 }  // namespace
 
-std::unique_ptr<ConsoleWindow> CreateSdlConsoleWindow() {
+std::unique_ptr<ConsoleWindow> CreateWindowedConsole() {
   auto window = std::make_unique<WebConsoleWindow>();
   pageConsole = window.get();
   return window;

@@ -6,7 +6,7 @@
 
 #include "object_test_support.h"
 #include "objects/sprite_tables.h"
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 #include "surface/surface.h"
 
 inline constexpr int FrameWidth = 512;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "surface/surface.h"
@@ -50,15 +52,8 @@ TEST_F(ImageFileTest, DetectKindReadsTheLeadingBytesInOrder) {
       {"empty", {}, ImageKind::None},
       {"text", {'h', 'e', 'l', 'l', 'o', '!', '!', '!'}, ImageKind::None},
   };
-  for (const Case& c : cases) {
-    std::FILE* file = std::fopen(Write(c.name, c.bytes).c_str(), "rb");
-    ASSERT_NE(file, nullptr);
-    std::fgetc(file);  // detection starts from the beginning wherever the file stands
-    ImageFile image;
-    EXPECT_EQ(image.DetectKind(file), c.kind) << c.name;
-    EXPECT_EQ(std::ftell(file), 0) << c.name;
-    std::fclose(file);
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(ImageFile::DetectKind(c.bytes.data(), c.bytes.size()), c.kind) << c.name;
 }
 
 TEST_F(ImageFileTest, FilesThatAreNoImageFailWithTheirDetectedKind) {
@@ -176,4 +171,22 @@ TEST_F(ImageFileTest, FailedLoadsKeepTheSurfaceAndAMissingFileKeepsTheRecord) {
   EXPECT_EQ(surface.Bitmap(), shown);
   EXPECT_EQ(surface.Width(), 4);
   EXPECT_EQ(surface.imageFile.width, 0);  // the record was cleared by the open
+}
+
+// Special files under an image's name are unreadable, at once: a FIFO with no writer, a link
+// to a device, a folder. Neither loader waits on them, and the record stays as it was.
+TEST_F(ImageFileTest, SpecialFilesAreUnreadableWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.bmp").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.bmp");
+  std::filesystem::create_directory(dir / "folder.bmp");
+  PixelSurface surface;
+  ASSERT_EQ(surface.Load(Write("first.bmp", surface_test::MakeBmp24(2, 2, Diagonal)).c_str()), 1);
+  for (const char* name : {"fifo.bmp", "zero.bmp", "folder.bmp"}) {
+    const std::string path = (dir / name).string();
+    EXPECT_EQ(surface.Load(path.c_str()), 0) << name;
+    EXPECT_EQ(surface.imageFile.kind, ImageKind::Bmp) << name;
+    EXPECT_EQ(surface.imageFile.width, 2) << name;
+    Surface mask;
+    EXPECT_EQ(mask.LoadBitmapFile(path.c_str()), 0) << name;
+  }
 }

@@ -10,8 +10,8 @@
 #include "platform/clock.h"
 #include "platform/console_window.h"
 #include "platform/escape_schedule.h"
-#include "platform/fd_writing.h"
-#include "platform/fd_reader.h"
+#include "platform/posix/fd_writing.h"
+#include "platform/posix/fd_reader.h"
 #include "platform/line_input.h"
 #include "platform/process_end.h"
 #include "platform/text_layer.h"
@@ -157,7 +157,7 @@ class HeadlessConsoleWindow final : public ConsoleWindow {
 
 }  // namespace
 
-std::unique_ptr<ConsoleWindow> CreateHeadlessConsoleWindow(const ConsoleWindowOptions& options) {
+std::unique_ptr<ConsoleWindow> CreateHeadlessConsole(const ConsoleWindowOptions& options) {
   return std::make_unique<HeadlessConsoleWindow>(options);
 }
 

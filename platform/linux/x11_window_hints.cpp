@@ -1,5 +1,5 @@
 // The Motif window-manager hints, which most X11 window managers honour.
-#include "platform/x11_window_hints.h"
+#include "platform/linux/x11_window_hints.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>

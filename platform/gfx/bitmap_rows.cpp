@@ -1,6 +1,6 @@
 // Row read-back at 1-32 bits per pixel with fixed palettes for the indexed depths:
 // black and white, the 16 standard colours, and a 6x6x6 cube with 40 greys.
-#include "platform/bitmap_rows.h"
+#include "platform/gfx/bitmap_rows.h"
 
 #include <array>
 #include <cstring>

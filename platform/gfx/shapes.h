@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 
 namespace gfx {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 
 namespace gfx {
 

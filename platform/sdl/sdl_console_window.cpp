@@ -20,12 +20,12 @@
 #include "platform/console_window.h"
 #include "platform/line_input.h"
 #include "platform/process_end.h"
-#include "platform/sdl_message_box.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/text_layer.h"
 #include "platform/text_painter.h"
 #include "platform/window_icon.h"
-#include "platform/x11_escape_key.h"
-#include "platform/x11_window_hints.h"
+#include "platform/linux/x11_escape_key.h"
+#include "platform/linux/x11_window_hints.h"
 
 namespace gfx {
 namespace {
@@ -424,7 +424,7 @@ class SdlConsoleWindow final : public ConsoleWindow {
 
 }  // namespace
 
-std::unique_ptr<ConsoleWindow> CreateSdlConsoleWindow() {
+std::unique_ptr<ConsoleWindow> CreateWindowedConsole() {
   auto window = std::make_unique<SdlConsoleWindow>();
   if (!window->Open()) return nullptr;
   return window;

@@ -1,5 +1,5 @@
 // Bresenham lines and pen-and-brush rectangles, clipped per pixel or per span.
-#include "platform/shapes.h"
+#include "platform/gfx/shapes.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Buffered reads on a POSIX descriptor.
-#include "platform/fd_reader.h"
+#include "platform/posix/fd_reader.h"
 
 #include <unistd.h>
 

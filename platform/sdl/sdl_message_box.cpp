@@ -1,5 +1,5 @@
 // SDL_ShowSimpleMessageBox with the error icon and the window as parent.
-#include "platform/sdl_message_box.h"
+#include "platform/sdl/sdl_message_box.h"
 
 #include <SDL2/SDL.h>
 

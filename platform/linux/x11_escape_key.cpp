@@ -1,5 +1,5 @@
 // XQueryKeymap polling of the Escape key.
-#include "platform/x11_escape_key.h"
+#include "platform/linux/x11_escape_key.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>

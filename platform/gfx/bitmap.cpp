@@ -1,5 +1,5 @@
 // Bitmap construction and fill.
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The blit loops. One routine clips; the pixel loop is chosen once per call: row copies for an
 // unscaled SRCCOPY, word-wide AND/OR loops, a general minterm loop, and a stepped scaled path.
-#include "platform/blit.h"
+#include "platform/gfx/blit.h"
 
 #include <algorithm>
 #include <cstring>
