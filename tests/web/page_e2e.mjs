@@ -26,6 +26,7 @@ const StepTimeoutMs = 120000;
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'korvane-web-e2e-'));
 const captures = path.join(scratch, 'captures');
+const downloads = path.join(scratch, 'downloads');
 let server;
 let baseUrl;
 let browser;
@@ -41,8 +42,8 @@ const MimeTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'tex
 function serve(request, response) {
   const url = new URL(request.url, 'http://localhost');
   const name = decodeURIComponent(url.pathname);
-  const file = name.startsWith('/captures/')
-    ? path.join(captures, path.basename(name))
+  const file = name.startsWith('/captures/') ? path.join(captures, path.basename(name))
+    : name.startsWith('/downloads/') ? path.join(downloads, path.basename(name))
     : path.join(pageDir, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
   fs.readFile(file, (error, data) => {
     if (error) {
@@ -87,8 +88,20 @@ async function openPage() {
   await page.setViewport({ width: 640, height: 620 });
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await page.goto(`${baseUrl}/index.html?unpaced`);
   return { page, problems };
+}
+
+// The path of a finished download.
+async function downloaded(name) {
+  const file = path.join(downloads, name);
+  for (let waited = 0; !fs.existsSync(file); waited += 50) {
+    if (waited > StepTimeoutMs) throw new Error('no download ' + name);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return file;
 }
 
 async function waitForPrompt(page) {
@@ -102,22 +115,26 @@ async function stepTo(page, frames) {
   await page.waitForFunction((count) => Module.korvane.heldFrames === count, { timeout: StepTimeoutMs }, frames);
 }
 
-// Pixels of the canvas that differ from the desktop's capture of the same frame.
-async function differencesFromCapture(page, frame) {
+// Pixels that differ from the desktop's capture of the same frame: of the canvas, or of an
+// image the page can fetch, over the capture's size.
+async function differencesFromCapture(page, frame, imageUrl = null) {
   const url = `/captures/frame-${String(frame).padStart(6, '0')}.png`;
-  return page.evaluate(async (captureUrl) => {
-    const blob = await (await fetch(captureUrl)).blob();
-    const image = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const want = context.getImageData(0, 0, image.width, image.height).data;
-    const got = document.getElementById('screen').getContext('2d')
-      .getImageData(0, 0, image.width, image.height).data;
+  return page.evaluate(async (captureUrl, otherUrl) => {
+    const pixelsOf = async (from, width, height) => {
+      const image = await createImageBitmap(await (await fetch(from)).blob(),
+        { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const canvas = new OffscreenCanvas(width || image.width, height || image.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, canvas.width, canvas.height);
+    };
+    const want = await pixelsOf(captureUrl);
+    const got = otherUrl ? await pixelsOf(otherUrl, want.width, want.height)
+      : document.getElementById('screen').getContext('2d').getImageData(0, 0, want.width, want.height);
     let differences = 0;
-    for (let i = 0; i < want.length; i++) if (want[i] !== got[i]) differences++;
+    for (let i = 0; i < want.data.length; i++) if (want.data[i] !== got.data[i]) differences++;
     return differences;
-  }, url);
+  }, url, imageUrl);
 }
 
 async function typeArea(page) {
@@ -174,7 +191,7 @@ test('the demo plays area 16 with the desktop frames, pauses on Escape and asks 
   await page.close();
 });
 
-test('a folder chosen with the picker plays, its pictures decoded by the browser, and the masks it made download as a zip', async () => {
+test('a chosen folder plays, its pictures decoded by the browser; screenshot and masks download', async () => {
   const folder = path.join(scratch, 'chosen');
   makeDemo(folder);
   fs.rmdirSync(path.join(folder, 'bmp', 'msk'));  // a picked folder carries no empty folder
@@ -206,14 +223,26 @@ test('a folder chosen with the picker plays, its pictures decoded by the browser
   await typeArea(page);
   await expectFramesEqual(page, captureFrames().slice(0, 2));
 
-  const masks = await page.evaluate(async () => {
-    const files = await KorvaneZip.read(await KorvaneZip.write(maskFiles()).arrayBuffer());
-    return files.map((file) => [file.path, file.bytes[0], file.bytes[1]]);
-  });
-  assert.ok(masks.length > 0, 'masks were made');
-  for (const [name, b, m] of masks) {
-    assert.match(name, /^bmp\/msk\/chr\d\d-\d-ms\.bmp$/);
-    assert.deepEqual([b, m], [0x42, 0x4d]);
+  // The screenshot button saves the shown frame; the masks button saves the masks made,
+  // which equal those the desktop viewer wrote on its first start.
+  await page.click('#screenshot');
+  const screenshot = await downloaded('frame-000250.png');
+  assert.equal(await differencesFromCapture(page, 250, '/downloads/' + path.basename(screenshot)), 0,
+    'the screenshot shows frame 250');
+  await page.click('#masks');
+  const unpacked = path.join(scratch, 'masks');
+  execFileSync('python3', ['-c', `
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    assert z.testzip() is None
+    z.extractall(sys.argv[2])
+`, await downloaded('masks.zip'), unpacked]);
+  const desktopMasks = path.join(scratch, 'desktop', 'bmp', 'msk');
+  const made = fs.readdirSync(path.join(unpacked, 'bmp', 'msk')).sort();
+  assert.deepEqual(made, fs.readdirSync(desktopMasks).sort());
+  for (const name of made) {
+    assert.ok(fs.readFileSync(path.join(unpacked, 'bmp', 'msk', name))
+      .equals(fs.readFileSync(path.join(desktopMasks, name))), name);
   }
   assert.deepEqual(problems, []);
   await page.close();
