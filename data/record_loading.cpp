@@ -38,7 +38,7 @@ void SkipFields(RecordFieldReader& reader, std::string& text, int count) {
 }
 
 void LoadRecordFile(const std::filesystem::path& path, TextOutput& progress,
-                    void (*read)(RecordFieldReader& reader, TextOutput& progress)) {
+                    const std::function<void(RecordFieldReader&, TextOutput&)>& read) {
   // One non-blocking open of a regular file, read whole: a FIFO, a device or a folder under
   // the name is unreadable rather than a wait.
   std::vector<std::uint8_t> bytes;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "data/record_field_reader.h"
@@ -19,7 +20,7 @@ int16_t ReadField16(RecordFieldReader& reader, std::string& text);
 // Reads a record file whole and cuts it with `read`; a file that cannot be read, or that is
 // no regular file, is named once on standard error.
 void LoadRecordFile(const std::filesystem::path& path, TextOutput& progress,
-                    void (*read)(RecordFieldReader& reader, TextOutput& progress));
+                    const std::function<void(RecordFieldReader&, TextOutput&)>& read);
 
 // Reads fields and drops them unconverted.
 void SkipFields(RecordFieldReader& reader, std::string& text, int count);
