@@ -117,8 +117,11 @@ void CheckMask(AssetCheck& check, const PixelSurface& image, Surface& mask, cons
     return;
   }
   ++check.masks.refused;
+  // The writer replaces a regular file only.
   ReportImage(check, FindingLevel::Error, maskName, problem,
-              "a mask is generated and written over it on the first start");
+              problem == "not a regular file"
+                  ? "a mask is generated on every start and cannot be written there: a message box each time"
+                  : "a mask is generated and written over it on the first start");
 }
 
 void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check) {

@@ -178,6 +178,13 @@ const FaultCase FaultCases[] = {
      [](const fs::path& d) { fs::remove_all(d / "bmp/msk"); },
      {"warning: bmp/msk: missing; the 2 generated masks cannot be written: every start shows a message box "
       "for each and generates them again"}},
+    {"mask that is a folder",
+     [](const fs::path& d) {
+       fs::remove(d / "bmp/msk/chr10-1-ms.bmp");
+       fs::create_directories(d / "bmp/msk/chr10-1-ms.bmp");
+     },
+     {"error: bmp/msk/chr10-1-ms.bmp: not a regular file; a mask is generated on every start and cannot be "
+      "written there: a message box each time"}},
     {"mask that is a JPEG",
      [](const fs::path& d) {
        fs::remove(d / "bmp/msk/chr10-1-ms.bmp");
