@@ -4,10 +4,8 @@
 
 #include <string>
 
-#include "core/check_report.h"
-#include "core/viewer_surfaces.h"
-
 class Viewer;
+struct AssetCheck;
 
 // File names relative to the data folder, built from the fixed templates by replacing digit
 // positions.
@@ -19,20 +17,9 @@ std::string GlyphFileName(int glyph);  // the file of glyph mod GlyphFiles
 // Only two digits name a glyph file: glyphs 100 and up show the files of glyph mod 100.
 inline constexpr int GlyphFiles = 100;
 
-// What loading meets, for a check of the folder: every image file missing or refused, and
-// the tally of each group. With a check no mask is generated and nothing is written or removed.
-struct AssetCheck {
-  explicit AssetCheck(FindingSink& findings) : sink(findings) {}
-  FindingSink& sink;
-  // A mask is looked for only when its sprite loaded; the others count as missing.
-  GroupTally tiles{"tiles", TileCount};
-  GroupTally sprites{"sprites", LoadedSpriteNumbers * LoadedSpriteVariants};
-  GroupTally masks{"masks", LoadedSpriteNumbers * LoadedSpriteVariants};
-  GroupTally glyphs{"glyphs", GlyphFiles};
-};
-
 // Binds the buffers to the viewer's window and creates them, then loads the tiles, the sprites
-// with their masks and the glyphs from the viewer's data folder.
+// with their masks and the glyphs from the viewer's data folder. With a check (core/asset_check.h)
+// no mask is generated and nothing is written or removed.
 void LoadAssets(Viewer& viewer, AssetCheck* check = nullptr);
 // Writes the mask of the MaskWorkSurface's picture into the FrameBuffer's top-left corner:
 // white where the sprite is pure black, black elsewhere.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <system_error>
 
+#include "core/asset_check.h"
 #include "core/asset_loading.h"
 #include "core/glyph_text.h"
 #include "core/playback.h"
