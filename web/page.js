@@ -266,7 +266,7 @@ async function startViewer(root) {
   setStatus('Type an area number (1 to 16) and Enter. Escape pauses. Reload the page to choose other data.');
   document.getElementById('screenshot').disabled = false;
   document.getElementById('masks').disabled = false;
-  document.getElementById('console').focus();
+  consoleElement.focus();
   const args = ['--data', root];
   if (params.has('unpaced')) args.push('--unpaced');
   requestAnimationFrame(paintLoop);
@@ -360,6 +360,11 @@ document.getElementById('pick').addEventListener('change', (event) => {
   if (list.length) useFiles(() => filesOfList(list));
 });
 document.getElementById('demo').addEventListener('click', useDemo);
+// Keys go to the console, not to the button last clicked.
+const consoleElement = document.getElementById('console');
+for (const id of ['screenshot', 'masks']) {
+  document.getElementById(id).addEventListener('click', () => consoleElement.focus());
+}
 document.getElementById('screenshot').addEventListener('click', () => {
   const frame = String(Math.max(0, page.presentedFrames() - 1)).padStart(6, '0');
   Module.ccall('KorvaneScreenshot', 'number', ['string'], ['frame-' + frame + '.png']);

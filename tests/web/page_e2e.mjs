@@ -264,10 +264,13 @@ with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
             z.write(path, os.path.join('zipped', os.path.relpath(path, root)))
 `, folder, archive]);
   const { page, problems } = await openPage();
-  await page.evaluate((base64) => {
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    useFiles(() => KorvaneZip.read(bytes.buffer));
-  }, fs.readFileSync(archive).toString('base64'));
+  // Dropped on the screen as a file manager drops it.
+  const session = await page.createCDPSession();
+  const box = await (await page.$('#console')).boundingBox();
+  const drag = { items: [], files: [archive], dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) {
+    await session.send('Input.dispatchDragEvent', { type, x: box.x + 100, y: box.y + 100, data: drag });
+  }
   const message = async () => {
     await page.waitForSelector('#message[open]', { timeout: StepTimeoutMs });
     return page.evaluate(() => [document.getElementById('message-caption').textContent,
