@@ -20,7 +20,7 @@ const dialog = document.getElementById('message');
 const params = new URLSearchParams(location.search);
 
 const page = {
-  state: 'idle',        // idle, loading, input, playing, key, ended
+  state: 'idle',        // idle, preparing (the page), loading (the viewer), input, playing, key, ended
   root: null,
   textLines: [],        // what each text line shows, for a reader of the page
   heldFrames: 0,        // while frames are stepped: the presents done when the viewer stopped
@@ -260,7 +260,7 @@ function lockChoice() {
 
 async function startViewer(root) {
   page.root = root;
-  page.state = 'loading';
+  page.state = 'preparing';
   setStatus('Decoding pictures…');
   await Promise.all([decodePictures(root), document.fonts.load(TextFont)]);
   setStatus('Type an area number (1 to 16) and Enter. Escape pauses. Reload the page to choose other data.');
@@ -270,6 +270,7 @@ async function startViewer(root) {
   const args = ['--data', root];
   if (params.has('unpaced')) args.push('--unpaced');
   requestAnimationFrame(paintLoop);
+  page.state = 'loading';
   Module.callMain(args);
 }
 
@@ -281,7 +282,7 @@ function paintLoop() {
 
 async function useFiles(getFiles) {
   if (page.state !== 'idle') return;
-  page.state = 'loading';
+  page.state = 'preparing';
   lockChoice();
   await runtime;
   try {
@@ -296,7 +297,7 @@ async function useFiles(getFiles) {
 
 async function useDemo() {
   if (page.state !== 'idle') return;
-  page.state = 'loading';
+  page.state = 'preparing';
   lockChoice();
   setStatus('Making the demo data…');
   await runtime;
@@ -320,7 +321,9 @@ function maskFiles() {
 const KeyCodes = { Escape: 27, Enter: 13, Backspace: 8, Tab: 9 };
 
 function onKeyDown(event) {
-  if (dialog.open || page.state === 'idle' || page.state === 'loading') return;
+  // Before the viewer runs there is no console; once it runs, a key is remembered as on the
+  // desktop, during loading too.
+  if (dialog.open || page.state === 'idle' || page.state === 'preparing') return;
   if (event.ctrlKey || event.metaKey) return;  // Ctrl+V arrives as a paste
   const code = KeyCodes[event.key] || event.keyCode || 1;
   Module._KorvaneKeyDown(code);
@@ -329,7 +332,7 @@ function onKeyDown(event) {
 }
 
 function onKeyUp(event) {
-  if (page.state === 'idle' || page.state === 'loading') return;
+  if (page.state === 'idle' || page.state === 'preparing') return;
   Module._KorvaneKeyUp(KeyCodes[event.key] || event.keyCode || 1);
 }
 
