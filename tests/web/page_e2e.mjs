@@ -68,7 +68,7 @@ before(async () => {
   browser = await puppeteer.launch({
     executablePath: process.env.KORVANE_CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--use-gl=swiftshader'],
+    args: ['--no-sandbox', '--disable-gpu'],
   });
 });
 
@@ -83,14 +83,14 @@ function captureFrames() {
     .map((name) => Number(name.slice(6, 12)));
 }
 
-async function openPage() {
+async function openPage(query = '?unpaced') {
   const page = await browser.newPage();
   await page.setViewport({ width: 640, height: 620 });
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  await page.goto(`${baseUrl}/index.html?unpaced`);
+  await page.goto(`${baseUrl}/index.html${query}`);
   return { page, problems };
 }
 
@@ -187,6 +187,22 @@ test('the demo plays area 16 with the desktop frames, pauses on Escape and asks 
   await page.evaluate(() => Module.korvane.stepTo(Number.MAX_SAFE_INTEGER));
   await waitForPrompt(page);
   assert.equal(await page.evaluate(() => Module.korvane.presentedFrames()), AreaFrames);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('without the hook the page plays by itself, paced, and shows the frames', async () => {
+  const { page, problems } = await openPage('');
+  await page.click('#demo');
+  await waitForPrompt(page);
+  await typeArea(page);
+  const shownFrames = 30;
+  await page.waitForFunction((count) => Module.korvane.presentedFrames() >= count,
+    { timeout: StepTimeoutMs }, shownFrames);
+  // The canvas shows the map: the red border's top-left corner is at (55, 47).
+  const corner = await page.evaluate(() =>
+    [...document.getElementById('screen').getContext('2d').getImageData(55, 47, 1, 1).data]);
+  assert.deepEqual(corner, [255, 0, 0, 255]);
   assert.deepEqual(problems, []);
   await page.close();
 });
