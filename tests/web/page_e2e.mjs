@@ -191,11 +191,22 @@ test('the demo plays area 16 with the desktop frames, pauses on Escape and asks 
   await page.close();
 });
 
-test('without the hook the page plays by itself, paced, and shows the frames', async () => {
+test('typed lines go through the line editor; without the hook the page plays by itself', async () => {
   const { page, problems } = await openPage('');
   await page.click('#demo');
   await waitForPrompt(page);
-  await typeArea(page);
+  // Two items are refused with the message in full-width cells, and the prompt comes again.
+  await page.keyboard.type('1,2');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => Module.korvane.textLines[2] === 'AREA=', { timeout: StepTimeoutMs });
+  assert.deepEqual(await page.evaluate(() => Module.korvane.textLines.slice(0, 2)),
+    ['AREA=1,2', '入力データの個数が多すぎます']);
+  assert.ok(await page.evaluate(() => Module.korvane.lineCells[1].every((cell) => cell.width === 2)));
+  // Backspace takes back the last character typed.
+  await page.keyboard.type('17');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('6');
+  await page.keyboard.press('Enter');
   const shownFrames = 30;
   await page.waitForFunction((count) => Module.korvane.presentedFrames() >= count,
     { timeout: StepTimeoutMs }, shownFrames);
