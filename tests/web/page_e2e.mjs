@@ -137,6 +137,16 @@ async function differencesFromCapture(page, frame, imageUrl = null) {
   }, url, imageUrl);
 }
 
+// A file or folder dropped on the screen as a file manager drops it.
+async function dropOnScreen(page, file) {
+  const session = await page.createCDPSession();
+  const box = await (await page.$('#console')).boundingBox();
+  const drag = { items: [], files: [file], dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) {
+    await session.send('Input.dispatchDragEvent', { type, x: box.x + 100, y: box.y + 100, data: drag });
+  }
+}
+
 async function typeArea(page) {
   await page.keyboard.type(Area);
   await page.keyboard.press('Enter');
@@ -191,9 +201,11 @@ test('the demo plays area 16 with the desktop frames, pauses on Escape and asks 
   await page.close();
 });
 
-test('typed lines go through the line editor; without the hook the page plays by itself', async () => {
+test('a dropped folder plays by itself without the hook; typed lines go through the line editor', async () => {
+  const folder = path.join(scratch, 'dropped');
+  makeDemo(folder);
   const { page, problems } = await openPage('');
-  await page.click('#demo');
+  await dropOnScreen(page, folder);
   await waitForPrompt(page);
   // Two items are refused with the message in full-width cells, and the prompt comes again.
   await page.keyboard.type('1,2');
@@ -291,13 +303,7 @@ with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
             z.write(path, os.path.join('zipped', os.path.relpath(path, root)))
 `, folder, archive]);
   const { page, problems } = await openPage();
-  // Dropped on the screen as a file manager drops it.
-  const session = await page.createCDPSession();
-  const box = await (await page.$('#console')).boundingBox();
-  const drag = { items: [], files: [archive], dragOperationsMask: 1 };
-  for (const type of ['dragEnter', 'dragOver', 'drop']) {
-    await session.send('Input.dispatchDragEvent', { type, x: box.x + 100, y: box.y + 100, data: drag });
-  }
+  await dropOnScreen(page, archive);
   const message = async () => {
     await page.waitForSelector('#message[open]', { timeout: StepTimeoutMs });
     return page.evaluate(() => [document.getElementById('message-caption').textContent,
