@@ -268,6 +268,7 @@ async function startViewer(root) {
   document.getElementById('masks').disabled = false;
   consoleElement.focus();
   const args = ['--data', root];
+  // ?unpaced: no waits between frames, for the tests, which step the frames themselves.
   if (params.has('unpaced')) args.push('--unpaced');
   requestAnimationFrame(paintLoop);
   page.state = 'loading';
