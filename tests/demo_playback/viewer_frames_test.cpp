@@ -14,6 +14,7 @@
 #include "platform/png_writer.h"
 #include "core/playback.h"
 #include "core/viewer.h"
+#include "platform/png_writer.h"
 #include "tests/demo_playback/frame_hash.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/demo_data/demo_folder.h"
