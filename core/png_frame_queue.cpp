@@ -2,6 +2,7 @@
 #include "core/png_frame_queue.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 #include "platform/png_writer.h"
@@ -18,7 +19,11 @@ PngFrameQueue::PngFrameQueue(int workers, int capacity, FailureReport onFailure)
       onFailure_(std::move(onFailure)) {
   const int count = std::clamp(workers, 1, MostWorkers);
   threads_.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+  // A queue that got some of its threads works with those; with none, Push writes itself.
+  try {
+    for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+  }
 }
 
 PngFrameQueue::~PngFrameQueue() {
@@ -35,6 +40,11 @@ int PngFrameQueue::DefaultWorkers() {
 }
 
 void PngFrameQueue::Push(const gfx::Bitmap& frame, std::string path) {
+  if (threads_.empty()) {
+    const std::string reason = gfx::WritePng(frame, path);
+    if (!reason.empty() && onFailure_) onFailure_(path, reason);
+    return;
+  }
   std::unique_lock<std::mutex> guard(mutex_);
   written_.wait(guard, [this] { return inUse_ < capacity_; });
   ++inUse_;

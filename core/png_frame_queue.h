@@ -1,6 +1,7 @@
 // Captured frames written as PNG files by worker threads. The frames go to the workers in the
 // order they came; at most a fixed number are queued or being written at once, and a frame
-// beyond that waits for a place, so memory stays bounded however slow the disk is.
+// beyond that waits for a place, so memory stays bounded however slow the disk is. Where no
+// thread can be started (a browser without threads) each frame is written as it comes.
 #pragma once
 
 #include <condition_variable>

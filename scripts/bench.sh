@@ -34,7 +34,8 @@ trap cleanup EXIT
 
 # Each program prints its table rows ("| figure | now | target | ratio |") among its own output,
 # which goes to the log.
-rows() { grep '^| ' "$1" || true; }
+# Google Benchmark's reporter colours its lines even into a file; the escapes go first.
+rows() { sed 's/\x1b\[[0-9;]*m//g' "$1" | grep '^| ' || true; }
 
 echo "== blits (clang)"; "$RELEASE/bench/blit_bench" --benchmark_color=false >"$LOG/blit-clang.txt" 2>&1
 echo "== blits (GCC)"; "$GCC_RELEASE/bench/blit_bench" --benchmark_color=false >"$LOG/blit-gcc.txt" 2>&1
