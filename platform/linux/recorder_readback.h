@@ -1,0 +1,21 @@
+// Reading a recording back frame by frame, for the checks that compare it with what was
+// recorded. Built on Linux only, beside the FFmpeg recorder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+
+namespace gfx {
+
+struct RecordedFrame {
+  Bitmap image;  // COLORREF pixels at the recorded size
+  std::int64_t timestampMs = 0;
+};
+
+// Decodes every frame of the file's video stream. Empty on success, else the reason.
+std::string ReadRecording(const std::string& path, std::vector<RecordedFrame>& frames);
+
+}  // namespace gfx
