@@ -11,6 +11,7 @@
 
 #include "platform/linux/recorder_readback.h"
 #include "platform/video_recorder.h"
+#include "tests/recording/full_disk.h"
 
 namespace fs = std::filesystem;
 
@@ -263,26 +264,6 @@ TEST(Recorder, NoFrameAtAllIsReportedOnceAndLeavesNoFile) {
   EXPECT_EQ(recorder->Finish(), "");
   EXPECT_TRUE(fs::is_empty(folder.Path()));
 }
-
-// A small tmpfs where mounting is allowed; elsewhere the partial file is a link to /dev/full.
-class FullDisk {
- public:
-  explicit FullDisk(const fs::path& folder) : disk_(folder / "disk") {
-    fs::create_directories(disk_);
-    const std::string mount = "mount -t tmpfs -o size=256k tmpfs '" + disk_.string() + "' 2>/dev/null";
-    mounted_ = std::system(mount.c_str()) == 0;
-    if (!mounted_) fs::create_symlink("/dev/full", disk_ / "full.mkv.part");
-  }
-  ~FullDisk() {
-    if (mounted_) std::system(("umount '" + disk_.string() + "'").c_str());
-  }
-  std::string File() const { return (disk_ / "full.mkv").string(); }
-  const fs::path& Folder() const { return disk_; }
-
- private:
-  fs::path disk_;
-  bool mounted_ = false;
-};
 
 TEST(Recorder, FullDiskIsReportedOnceAndTheRestIsDropped) {
   ScratchFolder folder;
