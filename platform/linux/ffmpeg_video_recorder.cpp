@@ -1,5 +1,6 @@
 // The recorder on FFmpeg's libraries: .mkv lossless (x264 in RGB at quantiser 0, or FFV1),
-// .mp4 as H.264 in yuv420p, .gif with each frame's own colours. Frames wait in a bounded queue for the encoding thread.
+// .mp4 as H.264 in yuv420p, .gif with each frame's own colours. Frames wait in a bounded
+// queue for the encoding thread.
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
@@ -284,7 +285,9 @@ class FfmpegVideoRecorder final : public VideoRecorder {
         pixelFormat = AV_PIX_FMT_PAL8;
         break;
     }
-    if (codec == nullptr) return "cannot record to " + path_ + ": this FFmpeg has no encoder for it";
+    if (codec == nullptr) {
+      return "cannot record to " + path_ + ": this FFmpeg has no encoder for it";
+    }
     if (container_ == Container::Mp4 && (outWidth % 2 != 0 || outHeight % 2 != 0)) {
       return "cannot record to " + path_ + ": H.264 in yuv420p needs an even width and height";
     }
@@ -295,7 +298,8 @@ class FfmpegVideoRecorder final : public VideoRecorder {
     codec_->pix_fmt = pixelFormat;
     codec_->time_base = container_ == Container::Gif ? Centiseconds : Milliseconds;
     codec_->framerate = AVRational{3000, 101};  // the cadence's average, a hint for rate control
-    frameDuration_ = std::max<std::int64_t>(1, av_rescale_q(1, av_inv_q(codec_->framerate), codec_->time_base));
+    frameDuration_ = std::max<std::int64_t>(
+        1, av_rescale_q(1, av_inv_q(codec_->framerate), codec_->time_base));
     codec_->thread_count = 0;                    // as many as the machine has
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* settings = nullptr;
@@ -447,7 +451,9 @@ class FfmpegVideoRecorder final : public VideoRecorder {
 
   // Flushes the encoder, writes the trailer and puts the file under its name.
   void Complete() {
-    if (!Failed() && codec_ == nullptr) Fail("nothing was recorded to " + path_ + ": no frame came");
+    if (!Failed() && codec_ == nullptr) {
+      Fail("nothing was recorded to " + path_ + ": no frame came");
+    }
     if (!Failed() && avcodec_send_frame(codec_.get(), nullptr) >= 0) DrainPackets();
     if (!Failed() && headerWritten_) {
       const int status = av_write_trailer(format_);

@@ -56,7 +56,7 @@ gfx::Bitmap BlockFrame(int width, int height, int shift) {
   gfx::Bitmap frame(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const std::uint32_t block = static_cast<std::uint32_t>((y + 64 - shift) / 4 * 131 + x / 4 * 17);
+      const auto block = static_cast<std::uint32_t>((y + 64 - shift) / 4 * 131 + x / 4 * 17);
       frame.Row(y)[x] = gfx::Rgb(block * 37 % 256, block * 91 % 256, block * 53 % 256);
     }
   }
@@ -172,7 +172,9 @@ TEST(Recorder, FrameRangeStartsTheClockAtItsFirstFrameAndEndsTheFileAtItsLast) {
 TEST(Recorder, Mp4IsTwiceTheSizeAndCloseToTheFrames) {
   ScratchFolder folder;
   std::vector<gfx::Bitmap> frames;
-  for (int i = 0; i < static_cast<int>(Cadence.size()); ++i) frames.push_back(BlockFrame(64, 48, i));
+  for (std::size_t i = 0; i < Cadence.size(); ++i) {
+    frames.push_back(BlockFrame(64, 48, static_cast<int>(i)));
+  }
   Record(folder.File("blocks.mp4"), frames);
 
   const std::vector<gfx::RecordedFrame> decoded = ReadBack(folder.File("blocks.mp4"));
