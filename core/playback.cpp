@@ -7,6 +7,7 @@
 #include "core/frame_capture.h"
 #include "core/frame_pacing.h"
 #include "core/glyph_text.h"
+#include "core/recording_sink.h"
 #include "core/viewer_surfaces.h"
 #include "data/map_grid.h"
 #include "data/row_triggers.h"
@@ -115,7 +116,10 @@ void PlayFrame(std::int32_t row, int subStep) {
   DrawBox(PlayfieldLeft - 1, 0, false, PlayfieldLeft + ScreenWidth, TopBarBottom, Black, BoxFilled,
           Black, 1);
   FrameBuffer.Put(0, 0, SRCCOPY);
-  if (FrameBuffer.Bitmap() != nullptr) CaptureFrame(*FrameBuffer.Bitmap());
+  if (FrameBuffer.Bitmap() != nullptr) {
+    CaptureFrame(*FrameBuffer.Bitmap());
+    RecordFrame(PresentedFrames() - 1, *FrameBuffer.Bitmap());
+  }
   CheckPause();
   cadencePhase += 1;
   if (cadencePhase == 3) cadencePhase = 0;

@@ -12,6 +12,7 @@
 #include "core/frame_capture.h"
 #include "core/frame_pacing.h"
 #include "core/playback.h"
+#include "core/recording_sink.h"
 #include "core/viewer_surfaces.h"
 #include "data/ground_object_table.h"
 #include "data/map_grid.h"
@@ -20,6 +21,7 @@
 #include "objects/kind_map.h"
 #include "platform/console_window.h"
 #include "platform/process_end.h"
+#include "platform/video_recorder.h"
 #include "surface/surface.h"
 
 namespace {
@@ -27,6 +29,8 @@ namespace {
 constexpr int ReadyPollMs = 20;
 
 std::chrono::steady_clock::time_point playbackStart;
+RecordingSink* recording = nullptr;
+bool reportFrames = false;
 
 // Headless runs end with their input; say how much was played, for batch use.
 void ReportPresentedFrames() {
@@ -34,6 +38,26 @@ void ReportPresentedFrames() {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - playbackStart).count();
   std::fprintf(stderr, "korvane-map: %llu frames presented in %.2f s\n",
                static_cast<unsigned long long>(PresentedFrames()), seconds);
+}
+
+// The window may close, or the input end, at any moment: the recording is completed first.
+void EndOfRun() {
+  if (recording != nullptr) recording->Finish();
+  if (reportFrames) ReportPresentedFrames();
+}
+
+// A failed recording is told once; the playback goes on and the exit status says so.
+std::unique_ptr<RecordingSink> StartRecording(const ViewerOptions& options) {
+  auto sink = std::make_unique<RecordingSink>(gfx::CreateVideoRecorder(), [](const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    gfx::SetProcessExitStatus(1);
+  });
+  gfx::RecordingOptions recordingOptions;
+  recordingOptions.scale = options.recordScale;
+  recordingOptions.firstFrame = options.recordFirst;
+  recordingOptions.lastFrame = options.recordLast;
+  sink->Open(options.recordPath, recordingOptions);
+  return sink;
 }
 
 // The record readers' progress goes to the console's text layer.
@@ -70,6 +94,8 @@ std::unique_ptr<gfx::ConsoleWindow> OpenConsole(const ViewerOptions& options) {
 
 int RunViewer(const ViewerOptions& options) {
   // The capture folder is named from where the viewer was started, not from the data folder.
+  std::error_code startError;
+  const std::filesystem::path startFolder = std::filesystem::current_path(startError);
   std::string captureFolder;
   if (!options.captureFolder.empty()) {
     std::error_code error;
@@ -95,6 +121,17 @@ int RunViewer(const ViewerOptions& options) {
     }
   }
   SetFrameCapture(captureFolder, options.captureEvery);
+  // Named from where the viewer was started, as the capture folder is.
+  std::unique_ptr<RecordingSink> recordingSink;
+  if (!options.recordPath.empty()) {
+    ViewerOptions fromStart = options;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(startFolder / options.recordPath, error);
+    if (!error) fromStart.recordPath = absolute.string();
+    recordingSink = StartRecording(fromStart);
+    recording = recordingSink.get();
+    SetFrameRecording(recording);
+  }
 
   std::unique_ptr<gfx::ConsoleWindow> console = OpenConsole(options);
   if (!console) {
@@ -122,9 +159,8 @@ int RunViewer(const ViewerOptions& options) {
 
   ConsoleEscapeKey escape(*console);
   SetPacingServices(&gfx::SystemClock(), &escape, options.unpaced);
-  if (options.headless) {
-    playbackStart = std::chrono::steady_clock::now();
-    gfx::SetProcessEndHook(ReportPresentedFrames);
-  }
+  playbackStart = std::chrono::steady_clock::now();
+  reportFrames = options.headless;
+  gfx::SetProcessEndHook(EndOfRun);
   PlayArea(*console);
 }

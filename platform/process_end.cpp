@@ -9,14 +9,17 @@
 namespace gfx {
 namespace {
 std::atomic<void (*)()> endHook{nullptr};
+std::atomic<int> exitStatus{0};
 }
 
 void SetProcessEndHook(void (*hook)()) { endHook.store(hook); }
 
+void SetProcessExitStatus(int status) { exitStatus.store(status); }
+
 void EndProcessNow() {
   if (void (*hook)() = endHook.exchange(nullptr)) hook();
   std::fflush(nullptr);
-  _exit(0);
+  _exit(exitStatus.load());
 }
 
 }  // namespace gfx

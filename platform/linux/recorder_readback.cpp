@@ -17,8 +17,8 @@ struct InputClose {
 class Reader {
  public:
   Reader(AVFormatContext* format, int stream, AVCodecContext* codec,
-         std::vector<RecordedFrame>& frames)
-      : format_(format), stream_(stream), codec_(codec), frames_(frames) {}
+         const std::function<void(RecordedFrame&&)>& onFrame)
+      : format_(format), stream_(stream), codec_(codec), onFrame_(onFrame) {}
 
   std::string Run() {
     if (!frame_ || !packet_) return av::ErrorText(AVERROR(ENOMEM));
@@ -70,14 +70,14 @@ class Reader {
     }
     const AVRational base = format_->streams[stream_]->time_base;
     out.timestampMs = av_rescale_q(frame_->best_effort_timestamp, base, AVRational{1, 1000});
-    frames_.push_back(std::move(out));
+    onFrame_(std::move(out));
     return {};
   }
 
   AVFormatContext* format_;
   int stream_;
   AVCodecContext* codec_;
-  std::vector<RecordedFrame>& frames_;
+  const std::function<void(RecordedFrame&&)>& onFrame_;
   av::Frame frame_{av_frame_alloc()};
   av::Packet packet_{av_packet_alloc()};
   av::Scaler rgb_;
@@ -86,7 +86,8 @@ class Reader {
 
 }  // namespace
 
-std::string ReadRecording(const std::string& path, std::vector<RecordedFrame>& frames) {
+std::string ReadRecording(const std::string& path,
+                          const std::function<void(RecordedFrame&& frame)>& onFrame) {
   AVFormatContext* opened = nullptr;
   int status = avformat_open_input(&opened, path.c_str(), nullptr, nullptr);
   if (status < 0) return "cannot open " + path + ": " + av::ErrorText(status);
@@ -101,7 +102,11 @@ std::string ReadRecording(const std::string& path, std::vector<RecordedFrame>& f
   avcodec_parameters_to_context(codec.get(), format->streams[stream]->codecpar);
   status = avcodec_open2(codec.get(), decoder, nullptr);
   if (status < 0) return "cannot start the decoder for " + path + ": " + av::ErrorText(status);
-  return Reader(format.get(), stream, codec.get(), frames).Run();
+  return Reader(format.get(), stream, codec.get(), onFrame).Run();
+}
+
+std::string ReadRecording(const std::string& path, std::vector<RecordedFrame>& frames) {
+  return ReadRecording(path, [&frames](RecordedFrame&& frame) { frames.push_back(std::move(frame)); });
 }
 
 }  // namespace gfx

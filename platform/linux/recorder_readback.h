@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,11 @@ struct RecordedFrame {
   std::int64_t timestampMs = 0;
 };
 
-// Decodes every frame of the file's video stream. Empty on success, else the reason.
+// Decodes every frame of the file's video stream in order, handing each on as it comes, so
+// that a long recording is never held whole. Empty on success, else the reason.
+std::string ReadRecording(const std::string& path,
+                          const std::function<void(RecordedFrame&& frame)>& onFrame);
+// The same, collecting the frames: for short recordings.
 std::string ReadRecording(const std::string& path, std::vector<RecordedFrame>& frames);
 
 }  // namespace gfx

@@ -12,6 +12,7 @@
 #include "platform/linux/recorder_readback.h"
 #include "platform/video_recorder.h"
 #include "tests/recording/full_disk.h"
+#include "tests/recording/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,24 +20,6 @@ namespace {
 
 // 34, 34, 33 ms: three frames per 101 ms.
 const std::vector<std::int64_t> Cadence = {0, 34, 68, 101, 135, 169, 202, 236, 270};
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::random_device seed;
-    path_ = fs::temp_directory_path() / ("korvane-recording-" + std::to_string(seed()));
-    fs::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  const fs::path& Path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
 
 // Every pixel its own colour from `colours` (all 2^24 when 0).
 gfx::Bitmap NoiseFrame(int width, int height, unsigned seed, std::uint32_t colours = 0) {

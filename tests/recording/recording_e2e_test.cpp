@@ -1,0 +1,139 @@
+// The viewer recording area 16 of the demo data, headless and unpaced, as a user would run
+// it: the lossless file decodes to exactly the frames captured as PNG in the same run, and a
+// recording that fails is told once while the playback goes on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/linux/recorder_readback.h"
+#include "tests/demo_playback/frame_files.h"
+#include "tests/recording/full_disk.h"
+#include "tests/recording/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int AreaSixteenFrames = 2360;  // rows 255 down to -39, eight frames each
+constexpr std::size_t CaptureEvery = 8;  // a dropped or repeated frame shifts all later ones
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Where the decoded frame first differs from the captured one; empty when they are equal.
+std::string FirstDifference(const gfx::Bitmap& decoded, const RgbImage& png) {
+  if (decoded.Width() != png.width || decoded.Height() != png.height) return "another size";
+  for (int y = 0; y < png.height; ++y) {
+    const std::uint32_t* row = decoded.Row(y);
+    for (int x = 0; x < png.width; ++x) {
+      const gfx::Colorref c = row[x];
+      const std::uint32_t rgb = (std::uint32_t{gfx::RedOf(c)} << 16) |
+                                (std::uint32_t{gfx::GreenOf(c)} << 8) | gfx::BlueOf(c);
+      if (rgb != png.At(x, y)) {
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs";
+      }
+    }
+  }
+  return {};
+}
+
+struct ViewerRun {
+  int status = -1;
+  std::string errors;
+};
+
+class RecordingRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    suite_ = new ScratchFolder();
+    const std::string command =
+        std::string(KORVANE_DEMO_DATA_EXE) + " " + Quote(suite_->Path() / "demo") + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  static void TearDownTestSuite() {
+    delete suite_;
+    suite_ = nullptr;
+  }
+
+  // Plays area 16 once; the exit status comes back through the shell.
+  static ViewerRun PlayAreaSixteen(const std::string& options) {
+    const fs::path folder = suite_->Path();
+    const std::string command = "printf '16\\n' | " + std::string(KORVANE_VIEWER_EXE) +
+                                " --headless --unpaced --data " + Quote(folder / "demo") + " " +
+                                options + " > /dev/null 2> " + Quote(folder / "stderr.txt") +
+                                "; echo $? > " + Quote(folder / "status.txt");
+    std::system(command.c_str());
+    ViewerRun run;
+    run.status = std::stoi(ReadText(folder / "status.txt"));
+    run.errors = ReadText(folder / "stderr.txt");
+    return run;
+  }
+
+  static ScratchFolder* suite_;
+};
+
+ScratchFolder* RecordingRun::suite_ = nullptr;
+
+TEST_F(RecordingRun, LosslessFileHoldsExactlyTheCapturedFramesAtTheCadence) {
+  const fs::path capture = suite_->Path() / "capture";
+  const fs::path video = suite_->Path() / "area16.mkv";
+  // Every eighth frame is captured: writing PNG files is what takes the time here.
+  const ViewerRun run = PlayAreaSixteen("--capture " + Quote(capture) + " --capture-every " +
+                                        std::to_string(CaptureEvery) + " --record " + Quote(video));
+  ASSERT_EQ(run.status, 0) << run.errors;
+
+  std::size_t count = 0;
+  const std::string read = gfx::ReadRecording(video.string(), [&](gfx::RecordedFrame&& frame) {
+    const std::size_t k = count++;
+    // 34, 34, 33 ms: frame k is shown 101 ms per three frames after frame 0.
+    EXPECT_EQ(frame.timestampMs, static_cast<std::int64_t>(101 * (k / 3) + 34 * (k % 3)))
+        << "frame " << k;
+    if (k % CaptureEvery != 0) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06zu.png", k);
+    EXPECT_EQ(FirstDifference(frame.image, ReadPng((capture / name).string())), "") << name;
+  });
+  ASSERT_EQ(read, "");
+  EXPECT_EQ(count, static_cast<std::size_t>(AreaSixteenFrames));
+}
+
+TEST_F(RecordingRun, FailedRecordingIsToldOnceThePlaybackGoesOnAndTheStatusSaysSo) {
+  FullDisk disk(suite_->Path());
+  struct Case {
+    std::string file;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {(suite_->Path() / "missing-folder" / "area.mkv").string(), "No such file or directory"},
+      {disk.File(), "No space left on device"},
+  };
+  for (const Case& c : cases) {
+    const ViewerRun run = PlayAreaSixteen("--record " + Quote(c.file));
+    EXPECT_EQ(run.status, 1) << c.file;
+    EXPECT_EQ(Occurrences(run.errors, "recording failed"), 1) << run.errors;
+    EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(std::to_string(AreaSixteenFrames) + " frames presented"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(fs::exists(c.file));
+  }
+  EXPECT_TRUE(fs::is_empty(disk.Folder()));
+}
+
+}  // namespace
