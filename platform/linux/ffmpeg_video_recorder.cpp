@@ -1,6 +1,9 @@
 // The recorder on FFmpeg's libraries: .mkv lossless (x264 in RGB at quantiser 0, or FFV1),
 // .mp4 as H.264 in yuv420p, .gif with each frame's own colours. Frames wait in a bounded
 // queue for the encoding thread.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
@@ -23,6 +26,7 @@ constexpr int QueueSlots = 8;
 constexpr AVRational Milliseconds{1, 1000};
 constexpr AVRational Centiseconds{1, 100};  // the resolution of a GIF frame delay
 constexpr int PaletteSize = 256;
+constexpr int EncoderNiceness = 10;
 
 bool ContainerOf(const std::string& path, Container& container) {
   std::string extension = std::filesystem::path(path).extension().string();
@@ -216,6 +220,9 @@ class FfmpegVideoRecorder final : public VideoRecorder {
   }
 
   void EncodeLoop() {
+    // Below the playback, so that a busy machine takes its time from the encoder and not
+    // from the frame pacing; the encoder's own threads, started from here, inherit it.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), EncoderNiceness);
     for (;;) {
       int slot;
       {

@@ -113,6 +113,19 @@ TEST_F(RecordingRun, LosslessFileHoldsExactlyTheCapturedFramesAtTheCadence) {
   EXPECT_EQ(count, static_cast<std::size_t>(AreaSixteenFrames));
 }
 
+TEST_F(RecordingRun, PausedTimeIsNotRecorded) {
+  // Escape at frame 100 pauses for about a second; frames 96..104 are recorded.
+  const fs::path video = suite_->Path() / "paused.mkv";
+  const ViewerRun run =
+      PlayAreaSixteen("--escape-at 100,130 --record-frames 96-104 --record " + Quote(video));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::vector<gfx::RecordedFrame> frames;
+  ASSERT_EQ(gfx::ReadRecording(video.string(), frames), "");
+  std::vector<std::int64_t> stamps;
+  for (const gfx::RecordedFrame& frame : frames) stamps.push_back(frame.timestampMs);
+  EXPECT_EQ(stamps, (std::vector<std::int64_t>{0, 34, 68, 101, 135, 169, 202, 236, 270}));
+}
+
 TEST_F(RecordingRun, FailedRecordingIsToldOnceThePlaybackGoesOnAndTheStatusSaysSo) {
   FullDisk disk(suite_->Path());
   struct Case {
