@@ -14,16 +14,9 @@
 
 #include "bench/demo_folder_for_bench.h"
 #include "bench/present_timing.h"
-#include "core/asset_loading.h"
-#include "core/frame_capture.h"
-#include "core/frame_pacing.h"
 #include "core/playback.h"
 #include "core/recording_sink.h"
-#include "core/viewer_surfaces.h"
-#include "data/ground_object_table.h"
-#include "data/map_grid.h"
-#include "data/mover_path_table.h"
-#include "objects/kind_map.h"
+#include "core/viewer.h"
 
 namespace fs = std::filesystem;
 
@@ -32,11 +25,32 @@ namespace {
 constexpr std::int32_t Area = 16;
 
 fs::path demoFolder;
-
 TimedCanvas canvas;
 
-// Plays the area once into a recording of `name` (none when empty); false if it failed.
-bool PlayRecorded(const std::string& name) {
+// The viewer's pipeline keeps its sinks; this one hands frames to the recording of the
+// moment, so that each run records into a file of its own.
+class CurrentRecording final : public FrameSink {
+ public:
+  void OnFrame(const FrameInfo& info, const gfx::Bitmap& frame) override {
+    if (sink != nullptr) sink->OnFrame(info, frame);
+  }
+  RecordingSink* sink = nullptr;
+};
+
+struct LoadedViewer {
+  explicit LoadedViewer(bool unpaced)
+      : viewer(demoFolder, ViewerServices{&canvas, nullptr, nullptr, unpaced}) {
+    NoProgress progress;
+    LoadViewerFiles(viewer, progress);
+    recording = &static_cast<CurrentRecording&>(
+        viewer.pipeline.Add(std::make_unique<CurrentRecording>()));
+  }
+  Viewer viewer;
+  CurrentRecording* recording;
+};
+
+// Plays the area once, recorded to `name` (nothing when empty); false if the recording failed.
+bool PlayRecorded(LoadedViewer& loaded, const std::string& name) {
   std::unique_ptr<RecordingSink> sink;
   bool failed = false;
   if (!name.empty()) {
@@ -46,22 +60,21 @@ bool PlayRecorded(const std::string& name) {
     });
     sink->Open((demoFolder / name).string(), {});
   }
-  SetFrameRecording(sink.get());
-  ResetFrameCapture();  // frame numbers from 0 again
-  PlayRows(Area);
+  loaded.recording->sink = sink.get();
+  canvas.presents.clear();
+  canvas.recording = true;
+  PlayRows(loaded.viewer, Area);
+  canvas.recording = false;
   if (sink) sink->Finish();
-  SetFrameRecording(nullptr);
+  loaded.recording->sink = nullptr;
   return !failed;
 }
 
 void UnpacedArea(benchmark::State& state, const std::string& name) {
-  SetPacingServices(&gfx::SystemClock(), nullptr, true);
+  static LoadedViewer loaded(true);
   std::size_t frames = 0;
   for (auto _ : state) {
-    canvas.presents.clear();
-    canvas.recording = true;
-    if (!PlayRecorded(name)) state.SkipWithError("the recording failed");
-    canvas.recording = false;
+    if (!PlayRecorded(loaded, name)) state.SkipWithError("the recording failed");
     frames += canvas.presents.size();
   }
   state.counters["frames_per_second"] =
@@ -75,13 +88,8 @@ BENCHMARK(BM_UnpacedAreaUnrecorded)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_UnpacedAreaToMkv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_UnpacedAreaToMp4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-void PacedArea(const std::string& name) {
-  SetPacingServices(&gfx::SystemClock(), nullptr, false);
-  canvas.presents.clear();
-  canvas.recording = true;
-  const bool recorded = PlayRecorded(name);
-  canvas.recording = false;
-  if (!recorded) return;
+void PacedArea(LoadedViewer& loaded, const std::string& name) {
+  if (!PlayRecorded(loaded, name)) return;
   const auto& t = canvas.presents;
   if (t.size() < 3) return;
   const std::vector<double> deviations = ScheduleDeviations(t);
@@ -102,26 +110,16 @@ int main(int argc, char** argv) {
   }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-
   demoFolder = MakeBenchDemoFolder("recording-bench");
-  fs::current_path(demoFolder);
-  SetSurfaceWindow(&canvas);
-  LoadAssets();
-  LoadMapGrid();
-  BuildKindMap();
-  NoProgress progress;
-  LoadMoverPathTable(progress);
-  LoadGroundObjectTable(progress);
 
   benchmark::RunSpecifiedBenchmarks();
   if (!skipPaced) {
-    PacedArea("");
-    PacedArea("paced.mkv");
-    PacedArea("paced.mp4");
+    LoadedViewer paced(false);
+    PacedArea(paced, "");
+    PacedArea(paced, "paced.mkv");
+    PacedArea(paced, "paced.mp4");
   }
 
-  ResetViewerSurfaces();
-  fs::current_path(fs::temp_directory_path());
   fs::remove_all(demoFolder);
   benchmark::Shutdown();
   return 0;

@@ -15,10 +15,10 @@ void RecordingSink::Open(const std::string& path, const gfx::RecordingOptions& o
   Check(recorder_->Open(path, options));
 }
 
-void RecordingSink::OnFrame(std::uint64_t frameNumber, const gfx::Bitmap& frame) {
+void RecordingSink::OnFrame(const FrameInfo& info, const gfx::Bitmap& frame) {
   std::lock_guard lock(mutex_);
   if (!recording_) return;
-  Check(recorder_->Push(frame, CadenceTimestampMs(frameNumber)));
+  Check(recorder_->Push(frame, CadenceTimestampMs(info.frameNumber)));
 }
 
 void RecordingSink::Finish() {
@@ -38,14 +38,4 @@ void RecordingSink::Check(const std::string& reason) {
     recording_ = false;
     recorder_->Finish();
   }
-}
-
-namespace {
-RecordingSink* recording = nullptr;
-}
-
-void SetFrameRecording(RecordingSink* sink) { recording = sink; }
-
-void RecordFrame(std::uint64_t frameNumber, const gfx::Bitmap& frame) {
-  if (recording != nullptr) recording->OnFrame(frameNumber, frame);
 }

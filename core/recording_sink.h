@@ -9,7 +9,8 @@
 #include <mutex>
 #include <string>
 
-#include "core/playback.h"
+#include "core/frame_sinks.h"
+#include "core/playback_controller.h"
 #include "platform/video_recorder.h"
 
 // When the nth frame of a playback is shown: 34, 34, 33 ms, three frames per 101 ms exactly.
@@ -18,17 +19,16 @@ constexpr std::int64_t CadenceTimestampMs(std::uint64_t frame) {
                                    (frame % 3) * FrameMs);
 }
 
-class RecordingSink final {
+class RecordingSink final : public FrameSink {
  public:
   // Each failure goes to `report` once, as one line of text.
   using Report = std::function<void(const std::string& line)>;
   RecordingSink(std::unique_ptr<gfx::VideoRecorder> recorder, Report report);
-  ~RecordingSink();
+  ~RecordingSink() override;
 
   // Opens the file before the first frame, so that a bad path is told at once.
   void Open(const std::string& path, const gfx::RecordingOptions& options);
-  // frameNumber counts the presented frames from 0.
-  void OnFrame(std::uint64_t frameNumber, const gfx::Bitmap& frame);
+  void OnFrame(const FrameInfo& info, const gfx::Bitmap& frame) override;
   // Completes the file; later frames are dropped. Safe from another thread while a frame is
   // handed on: the window may close, and end the process, in the middle of one.
   void Finish();
@@ -44,7 +44,3 @@ class RecordingSink final {
   bool recording_ = false;
   std::atomic<bool> failed_{false};
 };
-
-// The sink that PlayFrame hands each presented frame to; nullptr for none.
-void SetFrameRecording(RecordingSink* sink);
-void RecordFrame(std::uint64_t frameNumber, const gfx::Bitmap& frame);

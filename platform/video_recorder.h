@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 
 namespace gfx {
 

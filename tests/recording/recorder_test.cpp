@@ -12,7 +12,7 @@
 #include "platform/linux/recorder_readback.h"
 #include "platform/video_recorder.h"
 #include "tests/recording/full_disk.h"
-#include "tests/recording/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -113,23 +113,23 @@ std::vector<std::int64_t> Timestamps(const std::vector<gfx::RecordedFrame>& fram
 }
 
 TEST(Recorder, MkvDecodesToEveryFramePixelForPixelAtTheCadence) {
-  ScratchFolder folder;
+  test_support::ScratchFolder folder("recording");
   std::vector<gfx::Bitmap> frames;
   for (unsigned i = 0; i < Cadence.size(); ++i) frames.push_back(NoiseFrame(37, 23, i));
-  Record(folder.File("noise.mkv"), frames);
+  Record((folder.Path() / "noise.mkv").string(), frames);
 
-  const std::vector<gfx::RecordedFrame> decoded = ReadBack(folder.File("noise.mkv"));
+  const std::vector<gfx::RecordedFrame> decoded = ReadBack((folder.Path() / "noise.mkv").string());
   ASSERT_EQ(decoded.size(), frames.size());
   for (std::size_t i = 0; i < frames.size(); ++i) {
     EXPECT_EQ(FirstDifference(decoded[i].image, frames[i]), "") << "frame " << i;
   }
   EXPECT_EQ(Timestamps(decoded), Cadence);
-  EXPECT_FALSE(fs::exists(folder.File("noise.mkv.part")));
+  EXPECT_FALSE(fs::exists((folder.Path() / "noise.mkv.part").string()));
 }
 
 TEST(Recorder, FrameRangeStartsTheClockAtItsFirstFrameAndEndsTheFileAtItsLast) {
-  ScratchFolder folder;
-  const std::string path = folder.File("range.mkv");
+  test_support::ScratchFolder folder("recording");
+  const std::string path = (folder.Path() / "range.mkv").string();
   std::unique_ptr<gfx::VideoRecorder> recorder = gfx::CreateVideoRecorder();
   gfx::RecordingOptions options;
   options.scale = 3;
@@ -153,14 +153,14 @@ TEST(Recorder, FrameRangeStartsTheClockAtItsFirstFrameAndEndsTheFileAtItsLast) {
 }
 
 TEST(Recorder, Mp4IsTwiceTheSizeAndCloseToTheFrames) {
-  ScratchFolder folder;
+  test_support::ScratchFolder folder("recording");
   std::vector<gfx::Bitmap> frames;
   for (std::size_t i = 0; i < Cadence.size(); ++i) {
     frames.push_back(BlockFrame(64, 48, static_cast<int>(i)));
   }
-  Record(folder.File("blocks.mp4"), frames);
+  Record((folder.Path() / "blocks.mp4").string(), frames);
 
-  const std::vector<gfx::RecordedFrame> decoded = ReadBack(folder.File("blocks.mp4"));
+  const std::vector<gfx::RecordedFrame> decoded = ReadBack((folder.Path() / "blocks.mp4").string());
   ASSERT_EQ(decoded.size(), frames.size());
   EXPECT_EQ(Timestamps(decoded), Cadence);
   for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -172,7 +172,7 @@ TEST(Recorder, Mp4IsTwiceTheSizeAndCloseToTheFrames) {
 }
 
 TEST(Recorder, GifKeepsTheColoursOfEachFrame) {
-  ScratchFolder folder;
+  test_support::ScratchFolder folder("recording");
   const gfx::Bitmap first = NoiseFrame(33, 17, 1, 200);
   // The first frame's colours in other places, so its palette serves again.
   gfx::Bitmap subset(33, 17);
@@ -185,9 +185,9 @@ TEST(Recorder, GifKeepsTheColoursOfEachFrame) {
     for (int x = 0; x < 33; ++x) other.Row(y)[x] = gfx::Rgb(255, (y * 33 + x) % 256, 7);
   }
   const std::vector<gfx::Bitmap> frames = {first, subset, other, NoiseFrame(33, 17, 2, 250)};
-  Record(folder.File("clip.gif"), frames);
+  Record((folder.Path() / "clip.gif").string(), frames);
 
-  const std::vector<gfx::RecordedFrame> decoded = ReadBack(folder.File("clip.gif"));
+  const std::vector<gfx::RecordedFrame> decoded = ReadBack((folder.Path() / "clip.gif").string());
   ASSERT_EQ(decoded.size(), frames.size());
   for (std::size_t i = 0; i < frames.size(); ++i) {
     EXPECT_EQ(FirstDifference(decoded[i].image, frames[i]), "") << "frame " << i;
@@ -197,15 +197,15 @@ TEST(Recorder, GifKeepsTheColoursOfEachFrame) {
 }
 
 TEST(Recorder, GifFrameOfMoreThan256ColoursTakesTheNearestForTheRest) {
-  ScratchFolder folder;
+  test_support::ScratchFolder folder("recording");
   // Colours 0..255 first, then 44 that are each one step of red from one of them.
   gfx::Bitmap frame(300, 1);
   for (int x = 0; x < 300; ++x) {
     frame.Row(0)[x] = x < 256 ? gfx::Rgb(0, x, 128) : gfx::Rgb(1, x - 256, 128);
   }
-  Record(folder.File("many.gif"), {frame});
+  Record((folder.Path() / "many.gif").string(), {frame});
 
-  const std::vector<gfx::RecordedFrame> decoded = ReadBack(folder.File("many.gif"));
+  const std::vector<gfx::RecordedFrame> decoded = ReadBack((folder.Path() / "many.gif").string());
   ASSERT_EQ(decoded.size(), 1u);
   for (int x = 0; x < 300; ++x) {
     EXPECT_EQ(decoded[0].image.PixelAt(x, 0), gfx::Rgb(0, x % 256, 128)) << "x " << x;
@@ -213,7 +213,7 @@ TEST(Recorder, GifFrameOfMoreThan256ColoursTakesTheNearestForTheRest) {
 }
 
 TEST(Recorder, RefusesAtOpenWithTheReason) {
-  ScratchFolder folder;
+  test_support::ScratchFolder folder("recording");
   struct Case {
     std::string path;
     int scale;
@@ -221,11 +221,11 @@ TEST(Recorder, RefusesAtOpenWithTheReason) {
     std::string reason;
   };
   const Case cases[] = {
-      {folder.File("missing-folder/a.mkv"), 0, 0, 99, "No such file or directory"},
-      {folder.File("a.avi"), 0, 0, 99, "must end in .mkv, .mp4 or .gif"},
-      {folder.File("a.mkv"), 9, 0, 99, "scale must be 1 to 8"},
-      {folder.File("a.mkv"), -1, 0, 99, "scale must be 1 to 8"},
-      {folder.File("a.gif"), 1, 5, 4, "range ends before it starts"},
+      {(folder.Path() / "missing-folder/a.mkv").string(), 0, 0, 99, "No such file or directory"},
+      {(folder.Path() / "a.avi").string(), 0, 0, 99, "must end in .mkv, .mp4 or .gif"},
+      {(folder.Path() / "a.mkv").string(), 9, 0, 99, "scale must be 1 to 8"},
+      {(folder.Path() / "a.mkv").string(), -1, 0, 99, "scale must be 1 to 8"},
+      {(folder.Path() / "a.gif").string(), 1, 5, 4, "range ends before it starts"},
   };
   for (const Case& c : cases) {
     std::unique_ptr<gfx::VideoRecorder> recorder = gfx::CreateVideoRecorder();
@@ -242,16 +242,16 @@ TEST(Recorder, RefusesAtOpenWithTheReason) {
 }
 
 TEST(Recorder, NoFrameAtAllIsReportedOnceAndLeavesNoFile) {
-  ScratchFolder folder;
+  test_support::ScratchFolder folder("recording");
   std::unique_ptr<gfx::VideoRecorder> recorder = gfx::CreateVideoRecorder();
-  ASSERT_EQ(recorder->Open(folder.File("empty.mp4"), {}), "");
+  ASSERT_EQ(recorder->Open((folder.Path() / "empty.mp4").string(), {}), "");
   EXPECT_NE(recorder->Finish().find("no frame"), std::string::npos);
   EXPECT_EQ(recorder->Finish(), "");
   EXPECT_TRUE(fs::is_empty(folder.Path()));
 }
 
 TEST(Recorder, FullDiskIsReportedOnceAndTheRestIsDropped) {
-  ScratchFolder folder;
+  test_support::ScratchFolder folder("recording");
   FullDisk disk(folder.Path());
   std::unique_ptr<gfx::VideoRecorder> recorder = gfx::CreateVideoRecorder();
   ASSERT_EQ(recorder->Open(disk.File(), {}), "");

@@ -4,15 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/linux/recorder_readback.h"
 #include "tests/demo_playback/frame_files.h"
 #include "tests/recording/full_disk.h"
-#include "tests/recording/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,13 +20,6 @@ constexpr int AreaSixteenFrames = 2360;  // rows 255 down to -39, eight frames e
 constexpr std::size_t CaptureEvery = 8;  // a dropped or repeated frame shifts all later ones
 
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 int Occurrences(const std::string& text, const std::string& part) {
   int n = 0;
@@ -61,7 +52,7 @@ struct ViewerRun {
 class RecordingRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    suite_ = new ScratchFolder();
+    suite_ = new test_support::ScratchFolder("recording-run");
     const std::string command =
         std::string(KORVANE_DEMO_DATA_EXE) + " " + Quote(suite_->Path() / "demo") + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -80,15 +71,15 @@ class RecordingRun : public ::testing::Test {
                                 "; echo $? > " + Quote(folder / "status.txt");
     std::system(command.c_str());
     ViewerRun run;
-    run.status = std::stoi(ReadText(folder / "status.txt"));
-    run.errors = ReadText(folder / "stderr.txt");
+    run.status = std::stoi(test_support::ReadFile(folder / "status.txt"));
+    run.errors = test_support::ReadFile(folder / "stderr.txt");
     return run;
   }
 
-  static ScratchFolder* suite_;
+  static test_support::ScratchFolder* suite_;
 };
 
-ScratchFolder* RecordingRun::suite_ = nullptr;
+test_support::ScratchFolder* RecordingRun::suite_ = nullptr;
 
 TEST_F(RecordingRun, LosslessFileHoldsExactlyTheCapturedFramesAtTheCadence) {
   const fs::path capture = suite_->Path() / "capture";

@@ -52,7 +52,9 @@ SinkRun HandFrames(int frames, bool failOpen, int failAt) {
   sink.Open("x.mkv", {});
   const gfx::Bitmap frame(4, 3);
   for (int i = 0; i < frames; ++i) {
-    sink.OnFrame(static_cast<std::uint64_t>(i), frame);
+    FrameInfo info;
+    info.frameNumber = static_cast<std::uint64_t>(i);
+    sink.OnFrame(info, frame);
   }
   sink.Finish();
   sink.Finish();
