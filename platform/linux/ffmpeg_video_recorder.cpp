@@ -27,6 +27,8 @@ constexpr AVRational Milliseconds{1, 1000};
 constexpr AVRational Centiseconds{1, 100};  // the resolution of a GIF frame delay
 constexpr int PaletteSize = 256;
 constexpr int EncoderNiceness = 10;
+// The H.264 encoders' limit, and a bound on the buffers an enlarged frame needs.
+constexpr int MaxRecordedSide = 8192;
 
 bool ContainerOf(const std::string& path, Container& container) {
   std::string extension = std::filesystem::path(path).extension().string();
@@ -270,6 +272,11 @@ class FfmpegVideoRecorder final : public VideoRecorder {
   std::string StartEncoder(int width, int height) {
     sourceWidth_ = width;
     sourceHeight_ = height;
+    if (width > MaxRecordedSide / scale_ || height > MaxRecordedSide / scale_) {
+      return "cannot record to " + path_ + ": frames of " + std::to_string(width) + " x " +
+             std::to_string(height) + " at scale " + std::to_string(scale_) +
+             " would be larger than " + std::to_string(MaxRecordedSide) + " pixels a side";
+    }
     const int outWidth = width * scale_;
     const int outHeight = height * scale_;
     const AVCodec* codec = nullptr;

@@ -241,6 +241,18 @@ TEST(Recorder, RefusesAtOpenWithTheReason) {
   EXPECT_TRUE(fs::is_empty(folder.Path()));
 }
 
+TEST(Recorder, FrameThatWouldGrowPastTheEncodersLimitIsRefused) {
+  test_support::ScratchFolder folder("recording");
+  std::unique_ptr<gfx::VideoRecorder> recorder = gfx::CreateVideoRecorder();
+  gfx::RecordingOptions options;
+  options.scale = 8;
+  ASSERT_EQ(recorder->Open((folder.Path() / "wide.mp4").string(), options), "");
+  // The encoding thread finds it: the report comes from whichever call follows.
+  const std::string report = recorder->Push(gfx::Bitmap(1025, 2), 0) + recorder->Finish();
+  EXPECT_NE(report.find("larger than 8192 pixels a side"), std::string::npos) << report;
+  EXPECT_TRUE(fs::is_empty(folder.Path()));
+}
+
 TEST(Recorder, NoFrameAtAllIsReportedOnceAndLeavesNoFile) {
   test_support::ScratchFolder folder("recording");
   std::unique_ptr<gfx::VideoRecorder> recorder = gfx::CreateVideoRecorder();
