@@ -54,10 +54,11 @@ bool PlayRecorded(LoadedViewer& loaded, const std::string& name) {
   std::unique_ptr<RecordingSink> sink;
   bool failed = false;
   if (!name.empty()) {
-    sink = std::make_unique<RecordingSink>(gfx::CreateVideoRecorder(), [&](const std::string& line) {
+    auto report = [&failed](const std::string& line) {
       std::fprintf(stderr, "%s\n", line.c_str());
       failed = true;
-    });
+    };
+    sink = std::make_unique<RecordingSink>(gfx::CreateVideoRecorder(), report);
     sink->Open((demoFolder / name).string(), {});
   }
   loaded.recording->sink = sink.get();

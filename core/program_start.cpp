@@ -53,10 +53,11 @@ class ConsoleEscapeKey final : public EscapeKey {
 // A failed recording is told once on standard error; the playback goes on, and the exit
 // status says so at the end.
 RecordingSink* StartRecording(Viewer& viewer, const ViewerOptions& options) {
-  auto sink = std::make_unique<RecordingSink>(gfx::CreateVideoRecorder(), [](const std::string& line) {
+  auto report = [](const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
     gfx::ProcessExitStatus() = 1;
-  });
+  };
+  auto sink = std::make_unique<RecordingSink>(gfx::CreateVideoRecorder(), report);
   gfx::RecordingOptions recording;
   recording.scale = options.recordScale;
   recording.firstFrame = options.recordFirst;

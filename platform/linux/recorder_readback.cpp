@@ -106,7 +106,8 @@ std::string ReadRecording(const std::string& path,
 }
 
 std::string ReadRecording(const std::string& path, std::vector<RecordedFrame>& frames) {
-  return ReadRecording(path, [&frames](RecordedFrame&& frame) { frames.push_back(std::move(frame)); });
+  return ReadRecording(path,
+                       [&frames](RecordedFrame&& frame) { frames.push_back(std::move(frame)); });
 }
 
 }  // namespace gfx

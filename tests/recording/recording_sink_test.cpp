@@ -80,7 +80,8 @@ TEST(RecordingSink, FailureIsReportedOnceAndEndsTheRecording) {
     std::string report;
   };
   const Case cases[] = {
-      {true, -1, 0, "korvane-map: recording failed: cannot open x.mkv.part: No such file or directory"},
+      {true, -1, 0,
+       "korvane-map: recording failed: cannot open x.mkv.part: No such file or directory"},
       {false, 2, 3, "korvane-map: recording failed: cannot write x.mkv: No space left on device"},
   };
   for (const Case& c : cases) {
