@@ -1,14 +1,18 @@
 // The viewer recording area 16 of the demo data, headless and unpaced, as a user would run
-// it: the lossless file decodes to exactly the frames captured as PNG in the same run, and a
-// recording that fails is told once while the playback goes on.
+// it: the lossless file decodes to exactly the frames captured as PNG in the same run and to
+// the committed fingerprint of every frame, and a recording that fails is told once while
+// the playback goes on.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/linux/recorder_readback.h"
 #include "tests/demo_playback/frame_files.h"
+#include "tests/demo_playback/frame_hash.h"
 #include "tests/recording/full_disk.h"
 #include "tests/support/scratch_folder.h"
 
@@ -17,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int AreaSixteenFrames = 2360;  // rows 255 down to -39, eight frames each
-constexpr std::size_t CaptureEvery = 8;  // a dropped or repeated frame shifts all later ones
+constexpr std::size_t CaptureEvery = 8;  // the fingerprints check the frames between
 
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
@@ -27,21 +31,44 @@ int Occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
+std::uint32_t RgbOf(gfx::Colorref c) {
+  return (std::uint32_t{gfx::RedOf(c)} << 16) | (std::uint32_t{gfx::GreenOf(c)} << 8) |
+         gfx::BlueOf(c);
+}
+
 // Where the decoded frame first differs from the captured one; empty when they are equal.
 std::string FirstDifference(const gfx::Bitmap& decoded, const RgbImage& png) {
   if (decoded.Width() != png.width || decoded.Height() != png.height) return "another size";
   for (int y = 0; y < png.height; ++y) {
-    const std::uint32_t* row = decoded.Row(y);
     for (int x = 0; x < png.width; ++x) {
-      const gfx::Colorref c = row[x];
-      const std::uint32_t rgb = (std::uint32_t{gfx::RedOf(c)} << 16) |
-                                (std::uint32_t{gfx::GreenOf(c)} << 8) | gfx::BlueOf(c);
-      if (rgb != png.At(x, y)) {
+      if (RgbOf(decoded.PixelAt(x, y)) != png.At(x, y)) {
         return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs";
       }
     }
   }
   return {};
+}
+
+std::uint64_t FrameHash(const gfx::Bitmap& frame) {
+  std::uint64_t hash = FrameHashStart;
+  for (int y = 0; y < frame.Height(); ++y) {
+    for (int x = 0; x < frame.Width(); ++x) hash = HashRgbPixel(hash, RgbOf(frame.PixelAt(x, y)));
+  }
+  return hash;
+}
+
+// The committed fingerprints of every frame of area 16: a frame may match the first start's
+// (which writes the masks) or a later start's.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> AreaSixteenFingerprints() {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> starts;
+  std::ifstream in(KORVANE_AREA16_FRAMES);
+  for (std::string line; std::getline(in, line);) {
+    unsigned long long frame = 0, first = 0, later = 0;
+    if (std::sscanf(line.c_str(), "%llu %llx %llx", &frame, &first, &later) == 3) {
+      starts.emplace_back(first, later);
+    }
+  }
+  return starts;
 }
 
 struct ViewerRun {
@@ -89,12 +116,17 @@ TEST_F(RecordingRun, LosslessFileHoldsExactlyTheCapturedFramesAtTheCadence) {
                                         std::to_string(CaptureEvery) + " --record " + Quote(video));
   ASSERT_EQ(run.status, 0) << run.errors;
 
+  const auto fingerprints = AreaSixteenFingerprints();
+  ASSERT_EQ(fingerprints.size(), static_cast<std::size_t>(AreaSixteenFrames));
   std::size_t count = 0;
   const std::string read = gfx::ReadRecording(video.string(), [&](gfx::RecordedFrame&& frame) {
     const std::size_t k = count++;
     // 34, 34, 33 ms: frame k is shown 101 ms per three frames after frame 0.
     EXPECT_EQ(frame.timestampMs, static_cast<std::int64_t>(101 * (k / 3) + 34 * (k % 3)))
         << "frame " << k;
+    if (k >= fingerprints.size()) return;
+    const std::uint64_t hash = FrameHash(frame.image);
+    EXPECT_TRUE(hash == fingerprints[k].first || hash == fingerprints[k].second) << "frame " << k;
     if (k % CaptureEvery != 0) return;
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06zu.png", k);
