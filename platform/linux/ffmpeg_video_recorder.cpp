@@ -155,7 +155,7 @@ class FfmpegVideoRecorder final : public VideoRecorder {
     if (status < 0) {
       avformat_free_context(format_);
       format_ = nullptr;
-      return "cannot open " + partialPath_ + ": " + av::ErrorText(status);
+      return "cannot open " + path + ": " + av::ErrorText(status);
     }
     slots_.resize(QueueSlots);
     encoder_ = std::thread([this] { EncodeLoop(); });
