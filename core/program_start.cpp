@@ -10,6 +10,7 @@
 
 #include "core/frame_capture.h"
 #include "core/frame_pacing.h"
+#include "core/data_check.h"
 #include "core/playback.h"
 #include "core/recording_sink.h"
 #include "core/viewer.h"
@@ -129,6 +130,9 @@ int RunViewer(const ViewerOptions& options) {
 
   ConsoleTextOutput progress(*console);
   LoadViewerFiles(*viewer, progress);
+  const std::string missing =
+      MissingImagesLine(viewer->surfaces, options.dataFolder.empty() ? "." : options.dataFolder);
+  if (!missing.empty()) std::fprintf(stderr, "korvane-map: %s\n", missing.c_str());
 
   // The window may close, or the input end, in the middle of a frame: the recording is
   // completed before the process ends.
