@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/linux/recorder_readback.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -91,6 +96,37 @@ TEST(RecordingSink, FailureIsReportedOnceAndEndsTheRecording) {
     EXPECT_EQ(run.reports, std::vector<std::string>{c.report});
     EXPECT_TRUE(run.failed);
   }
+}
+
+// The window closing mid-playback: the process end finishes the recording on its own thread
+// while the playback thread is still handing frames on.
+TEST(RecordingSink, FinishFromAnotherThreadLeavesACompleteFile) {
+  test_support::ScratchFolder folder("recording-sink");
+  const std::string path = (folder.Path() / "closed.mkv").string();
+  std::vector<std::string> reports;
+  RecordingSink sink(gfx::CreateVideoRecorder(),
+                     [&reports](const std::string& line) { reports.push_back(line); });
+  sink.Open(path, {});
+  std::atomic<std::uint64_t> handed{0};
+  std::thread playback([&] {
+    const gfx::Bitmap frame(64, 48);
+    for (std::uint64_t k = 0; k < 400; ++k) {
+      FrameInfo info;
+      info.frameNumber = k;
+      sink.OnFrame(info, frame);
+      handed = k + 1;
+    }
+  });
+  while (handed < 20) std::this_thread::yield();
+  sink.Finish();
+  playback.join();
+
+  EXPECT_TRUE(reports.empty());
+  EXPECT_FALSE(sink.Failed());
+  std::vector<gfx::RecordedFrame> frames;
+  ASSERT_EQ(gfx::ReadRecording(path, frames), "");
+  EXPECT_GE(frames.size(), 20u);
+  EXPECT_LE(frames.size(), 400u);
 }
 
 }  // namespace
