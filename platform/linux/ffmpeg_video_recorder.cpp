@@ -130,7 +130,7 @@ class FfmpegVideoRecorder final : public VideoRecorder {
   ~FfmpegVideoRecorder() override { Finish(); }
 
   std::string Open(const std::string& path, const RecordingOptions& options) override {
-    if (format_ != nullptr) return "the recording is already open";
+    if (opened_) return "the recorder has been opened before";
     if (!ContainerOf(path, container_)) {
       return "cannot record to " + path + ": the name must end in .mkv, .mp4 or .gif";
     }
@@ -157,6 +157,7 @@ class FfmpegVideoRecorder final : public VideoRecorder {
       format_ = nullptr;
       return "cannot open " + path + ": " + av::ErrorText(status);
     }
+    opened_ = true;
     slots_.resize(QueueSlots);
     encoder_ = std::thread([this] { EncodeLoop(); });
     return {};
@@ -314,7 +315,7 @@ class FfmpegVideoRecorder final : public VideoRecorder {
     codec_->framerate = AVRational{3000, 101};  // the cadence's average, a hint for rate control
     frameDuration_ = std::max<std::int64_t>(
         1, av_rescale_q(1, av_inv_q(codec_->framerate), codec_->time_base));
-    codec_->thread_count = 0;                    // as many as the machine has
+    codec_->thread_count = 0;  // as many as the machine has
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* settings = nullptr;
     switch (container_) {
@@ -493,6 +494,7 @@ class FfmpegVideoRecorder final : public VideoRecorder {
   std::string partialPath_;
 
   // Caller's side.
+  bool opened_ = false;
   std::uint64_t pushed_ = 0;
   std::int64_t firstTimestampMs_ = 0;
 
