@@ -149,6 +149,30 @@ TEST_F(RecordingRun, PausedTimeIsNotRecorded) {
   EXPECT_EQ(stamps, (std::vector<std::int64_t>{0, 34, 68, 101, 135, 169, 202, 236, 270}));
 }
 
+TEST_F(RecordingRun, ScaleFollowsTheFormatUnlessGiven) {
+  struct Case {
+    std::string file, options;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"default.mp4", "", 1024, 736},
+      {"one.mp4", "--record-scale 1", 512, 368},
+      {"default.gif", "", 512, 368},
+      {"three.gif", "--record-scale=3", 1536, 1104},
+  };
+  for (const Case& c : cases) {
+    const fs::path video = suite_->Path() / c.file;
+    const ViewerRun run =
+        PlayAreaSixteen("--record-frames 0-5 " + c.options + " --record " + Quote(video));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<gfx::RecordedFrame> frames;
+    ASSERT_EQ(gfx::ReadRecording(video.string(), frames), "");
+    ASSERT_EQ(frames.size(), 6u) << c.file;
+    EXPECT_EQ(frames[0].image.Width(), c.width) << c.file;
+    EXPECT_EQ(frames[0].image.Height(), c.height) << c.file;
+  }
+}
+
 TEST_F(RecordingRun, FailedRecordingIsToldOnceThePlaybackGoesOnAndTheStatusSaysSo) {
   FullDisk disk(suite_->Path());
   struct Case {
