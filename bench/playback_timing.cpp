@@ -15,35 +15,13 @@
 #include "bench/demo_folder_for_bench.h"
 #include "core/playback.h"
 #include "core/viewer.h"
+#include "bench/present_timing.h"
 #include "platform/console_window.h"
-#include "tests/support/fake_window_canvas.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using Clock = PresentClock;
 
 namespace {
-
-// Records the moment of every present, then hands it on.
-class TimedCanvas final : public gfx::WindowCanvas {
- public:
-  explicit TimedCanvas(gfx::WindowCanvas& inner) : inner_(inner) {}
-  gfx::Bitmap& WindowImage() override { return inner_.WindowImage(); }
-  gfx::Bitmap& BackBuffer() override { return inner_.BackBuffer(); }
-  std::mutex& CanvasLock() override { return inner_.CanvasLock(); }
-  void WindowImageChanged() override {
-    if (recording) presents.push_back(Clock::now());
-    inner_.WindowImageChanged();
-  }
-  gfx::WindowCanvas& inner_;
-  std::vector<Clock::time_point> presents;
-  bool recording = false;
-};
-
-class NoProgress final : public TextOutput {
- public:
-  void SetTextPosition(int, int) override {}
-  void PrintText(std::string_view) override {}
-};
 
 double CpuSeconds() {
   rusage usage{};
@@ -71,22 +49,12 @@ void PacedAreaSixteen(const fs::path& folder, TimedCanvas& canvas, const char* w
   const double cpu = CpuSeconds() - cpuBefore;
   canvas.recording = false;
 
-  // The first frame's wait finds the deadline behind and restarts the schedule, so present 1
-  // follows present 0 at once; from present 1 on, present i follows frame i-1's wait, whose
-  // cadence phase is i mod 3 (33 ms at phase 0, else 34 ms).
   const auto& t = canvas.presents;
   if (t.size() < 3) return;
-  std::vector<double> deviations;
-  double expected = 0;  // ms after present 1
-  for (std::size_t i = 2; i < t.size(); ++i) {
-    expected += i % 3 == 0 ? 33 : 34;
-    const double actual = std::chrono::duration<double, std::milli>(t[i] - t[1]).count();
-    deviations.push_back(std::fabs(actual - expected));
-  }
+  const std::vector<double> deviations = ScheduleDeviations(t);
   const double meanPeriod =
       std::chrono::duration<double, std::milli>(t.back() - t[1]).count() / (t.size() - 2);
-  std::sort(deviations.begin(), deviations.end());
-  const double p99 = deviations[static_cast<std::size_t>(0.99 * (deviations.size() - 1))];
+  const double p99 = Percentile99(deviations);
   std::printf("paced area 16%s: %zu frames in %.2f s\n", where, t.size(), wall);
   std::printf("  mean frame period %.3f ms (nominal 33.667 ms, off by %.3f %%; target within 0.5 %%)\n",
               meanPeriod, 100.0 * std::fabs(meanPeriod - 101.0 / 3) / (101.0 / 3));

@@ -12,10 +12,12 @@
 #include "core/frame_pacing.h"
 #include "core/data_check.h"
 #include "core/playback.h"
+#include "core/recording_sink.h"
 #include "core/viewer.h"
 #include "data/text_output.h"
 #include "platform/console_window.h"
 #include "platform/process_end.h"
+#include "platform/video_recorder.h"
 
 namespace {
 
@@ -46,6 +48,22 @@ class ConsoleEscapeKey final : public EscapeKey {
  private:
   gfx::ConsoleWindow& console_;
 };
+
+// A failed recording is told once on standard error; the playback goes on, and the exit
+// status says so at the end.
+RecordingSink* StartRecording(Viewer& viewer, const ViewerOptions& options) {
+  auto report = [](const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    gfx::ProcessExitStatus() = 1;
+  };
+  auto sink = std::make_unique<RecordingSink>(gfx::CreateVideoRecorder(), report);
+  gfx::RecordingOptions recording;
+  recording.scale = options.recordScale;
+  recording.firstFrame = options.recordFirst;
+  recording.lastFrame = options.recordLast;
+  sink->Open(options.recordPath, recording);
+  return &static_cast<RecordingSink&>(viewer.pipeline.Add(std::move(sink)));
+}
 
 std::unique_ptr<gfx::ConsoleWindow> OpenConsole(const ViewerOptions& options) {
   if (options.headless) {
@@ -107,6 +125,8 @@ int RunViewer(const ViewerOptions& options) {
     capture = sink.get();
     viewer->pipeline.Add(std::move(sink));
   }
+  RecordingSink* recording =
+      options.recordPath.empty() ? nullptr : StartRecording(*viewer, options);
 
   ConsoleTextOutput progress(*console);
   LoadViewerFiles(*viewer, progress);
@@ -114,16 +134,16 @@ int RunViewer(const ViewerOptions& options) {
       MissingImagesLine(viewer->surfaces, options.dataFolder.empty() ? "." : options.dataFolder);
   if (!missing.empty()) std::fprintf(stderr, "korvane-map: %s\n", missing.c_str());
 
-  if (options.headless) {
-    const auto start = std::chrono::steady_clock::now();
-    const Viewer* played = viewer.get();
+  // The window may close, or the input end, in the middle of a frame: the last captured
+  // frames are written and the recording completed before the process ends.
+  const auto start = std::chrono::steady_clock::now();
+  const Viewer* played = viewer.get();
+  const bool headless = options.headless;
+  gfx::SetProcessEndHook([played, start, capture, recording, headless] {
+    if (capture != nullptr) capture->Finish();
+    if (recording != nullptr) recording->Finish();
     // The time includes writing the last captured frames.
-    gfx::SetProcessEndHook([played, start, capture] {
-      if (capture != nullptr) capture->Finish();
-      ReportPresentedFrames(*played, start);
-    });
-  } else if (capture != nullptr) {
-    gfx::SetProcessEndHook([capture] { capture->Finish(); });
-  }
+    if (headless) ReportPresentedFrames(*played, start);
+  });
   PlayArea(*viewer, *console);
 }
