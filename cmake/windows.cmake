@@ -5,8 +5,13 @@ set(KORVANE_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sourc
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${KORVANE_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# Cases that check what only Linux does:
-set(KORVANE_SKIPPED_TESTS
+# What checks Linux or POSIX behaviour only: the Linux build's end-to-end runs and window test
+# (tests/win32 has its own), the SDL and X11 tests, and tests that make FIFOs or pipes.
+set(KORVANE_SKIPPED_TEST_DIRS demo_playback window_e2e)
+set(KORVANE_SKIPPED_TEST_FILES
+  "sdl_console_window_test|x11_close_request|files_test|headless_console_window_test")
+# Single cases of that kind:
+set(KORVANE_SKIPPED_TEST_CASES
   # Windows refuses to open a folder as a file, so there is no failing read to report.
   RecordFieldReader.FailedReadLeavesTheTextAndIsReported
   # Runs the generator through a POSIX shell.
@@ -16,7 +21,7 @@ set(KORVANE_SKIPPED_TESTS
 # alone, would start Wine once per case. Per-case time limits become one for the program.
 function(gtest_discover_tests target)
   cmake_parse_arguments(PARSE_ARGV 1 KORVANE_GTEST "" "TEST_PREFIX" "PROPERTIES")
-  list(JOIN KORVANE_SKIPPED_TESTS ":" skipped)
+  list(JOIN KORVANE_SKIPPED_TEST_CASES ":" skipped)
   set(name "${KORVANE_GTEST_TEST_PREFIX}${target}")
   add_test(NAME ${name} COMMAND ${target} "--gtest_filter=-${skipped}")
   set(properties TIMEOUT 300)

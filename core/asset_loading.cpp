@@ -2,42 +2,61 @@
 // masks and glyphs.
 #include "core/asset_loading.h"
 
-#include <chrono>
-#include <thread>
 
-#include "core/viewer_surfaces.h"
+#include "core/asset_check.h"
+#include "core/viewer.h"
 #include "platform/files.h"
 
 namespace {
 
-constexpr int MaskPollMs = 10;
 constexpr gfx::Colorref MaskWhite = 0xFFFFFF;
 
 char Digit(int value) { return static_cast<char>('0' + value % 10); }
 
-void LoadCollectionEntry(PixelSurface& surface, const std::string& name) {
-  if (surface.Load(name.c_str()) != 1) return;
-  surface.BindToWindow();
+std::string InFolder(const Viewer& viewer, const std::string& name) {
+  return (viewer.dataFolder / name).string();
+}
+
+void LoadCollectionEntry(Viewer& viewer, PixelSurface& surface, const std::string& name,
+                         AssetCheck* check = nullptr, GroupTally AssetCheck::*group = nullptr) {
+  // A check reads no pixels back: no cache worker is started.
+  if (check != nullptr) surface.SetRowDelay(-1);
+  const std::string path = InFolder(viewer, name);
+  const bool loaded = surface.Load(path.c_str()) == 1;
+  TallyLoad(check, group, name, path, loaded, surface.File().kind);
+  if (!loaded) return;
+  surface.BindToWindow(viewer.window);
   surface.SetRowDelay(-1);
 }
 
-void LoadSprite(int number, int variant) {
-  const std::string imageName = SpriteFileName(number, variant);
-  const std::string maskName = MaskFileName(number, variant);
-  PixelSurface& image = SpriteImages[variant][number];
-  Surface& mask = SpriteMasks[variant][number];
-  if (image.Load(imageName.c_str()) != 1) return;
+void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check,
+                gfx::AtomicWriteBatch& newMasks) {
+  ViewerSurfaces& s = viewer.surfaces;
+  const std::string imageFile = SpriteFileName(number, variant);
+  const std::string maskFile = MaskFileName(number, variant);
+  const std::string imageName = InFolder(viewer, imageFile);
+  const std::string maskName = InFolder(viewer, maskFile);
+  PixelSurface& image = s.SpriteImages[variant][number];
+  Surface& mask = s.SpriteMasks[variant][number];
+  if (check != nullptr) image.SetRowDelay(-1);
+  const bool loaded = image.Load(imageName.c_str()) == 1;
+  TallyLoad(check, &AssetCheck::sprites, imageFile, imageName, loaded, image.File().kind);
+  if (!loaded) return;
+  if (check != nullptr) {
+    CheckMask(*check, image, mask, imageFile, maskFile, maskName);
+    return;
+  }
   if (mask.LoadBitmapFile(maskName.c_str()) == 0) {
     // The file may have vanished since the first load: its cache would never fill, so the
     // mask is skipped and stays empty.
-    if (MaskWorkSurface.Load(imageName.c_str()) == 1) {
-      GenerateMask();
-      mask.CreateFromSurface(0, 0, image.Width(), image.Height(), FrameBuffer);
-      mask.SaveBitmapFile(maskName.c_str());
+    if (s.MaskWorkSurface.Load(imageName.c_str()) == 1) {
+      GenerateMask(viewer);
+      mask.CreateFromSurface(0, 0, image.Width(), image.Height(), s.FrameBuffer);
+      mask.StageBitmapFile(maskName.c_str(), newMasks);
     }
   }
-  mask.BindToWindow();
-  image.BindToWindow();
+  mask.BindToWindow(viewer.window);
+  image.BindToWindow(viewer.window);
   image.SetRowDelay(-1);
 }
 
@@ -74,28 +93,37 @@ std::string GlyphFileName(int glyph) {
   return name;
 }
 
-void GenerateMask() {
-  while (MaskWorkSurface.IsPixelCacheReady() != 1)
-    std::this_thread::sleep_for(std::chrono::milliseconds(MaskPollMs));
-  const int width = MaskWorkSurface.Width();
-  const int height = MaskWorkSurface.Height();
+void GenerateMask(Viewer& viewer) {
+  PixelSurface& work = viewer.surfaces.MaskWorkSurface;
+  work.WaitForPixelCache();
+  const int width = work.Width();
+  const int height = work.Height();
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      FrameBuffer.PutPixel(x, y, MaskWorkSurface.PixelAt(x, y) == 0 ? MaskWhite : 0);
+      viewer.surfaces.FrameBuffer.PutPixel(x, y, work.PixelAt(x, y) == 0 ? MaskWhite : 0);
 }
 
-void LoadAssets() {
-  MaskWorkSurface.BindToWindow();
-  FrameBuffer.BindToWindow();
-  FrameBuffer.CreateFromWindowRegion(0, 0, BufferWidth, BufferHeight);
-  ScrollBuffer.BindToWindow();
-  ScrollBuffer.CreateFromWindowRegion(0, 0, BufferWidth, BufferHeight);
+void LoadAssets(Viewer& viewer, AssetCheck* check) {
+  ViewerSurfaces& s = viewer.surfaces;
+  s.MaskWorkSurface.BindToWindow(viewer.window);
+  s.FrameBuffer.BindToWindow(viewer.window);
+  s.FrameBuffer.CreateFromWindowRegion(0, 0, BufferWidth, BufferHeight);
+  s.ScrollBuffer.BindToWindow(viewer.window);
+  s.ScrollBuffer.CreateFromWindowRegion(0, 0, BufferWidth, BufferHeight);
 
-  for (int tile = 0; tile < TileCount; ++tile) LoadCollectionEntry(TileSet[tile], TileFileName(tile));
-  // Temporaries an interrupted earlier start left beside the masks go before new ones are made.
-  gfx::RemoveLeftoverTemporaries("bmp/msk");
+  // Temporaries an interrupted earlier start left beside the masks go before new ones are made;
+  // a check leaves them.
+  if (check == nullptr) gfx::RemoveLeftoverTemporaries(InFolder(viewer, "bmp/msk").c_str());
+  for (int tile = 0; tile < TileCount; ++tile)
+    LoadCollectionEntry(viewer, s.TileSet[tile], TileFileName(tile), check, &AssetCheck::tiles);
+  // New masks are written as they are made and made durable together once all are written.
+  gfx::AtomicWriteBatch newMasks;
   for (int number = 1; number <= LoadedSpriteNumbers; ++number)
-    for (int variant = 1; variant <= LoadedSpriteVariants; ++variant) LoadSprite(number, variant);
+    for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
+      LoadSprite(viewer, number, variant, check, newMasks);
+  CommitBitmapFiles(newMasks);
+  // Glyphs 100 and up load the files of glyphs 0 to 99 again: those are tallied once.
   for (int glyph = 0; glyph < GlyphCount; ++glyph)
-    LoadCollectionEntry(GlyphSet[glyph], GlyphFileName(glyph % 100));
+    LoadCollectionEntry(viewer, s.GlyphSet[glyph], GlyphFileName(glyph % GlyphFiles), check,
+                        glyph < GlyphFiles ? &AssetCheck::glyphs : nullptr);
 }

@@ -1,38 +1,29 @@
-// Frame capture through the platform's PNG writer.
+// Frame capture: file names by frame number, the PNG files written by a queue of workers.
 #include "core/frame_capture.h"
 
 #include <cstdio>
 #include <filesystem>
-
-#include "platform/png_writer.h"
+#include <utility>
 
 namespace {
 
-std::string captureFolder;
-std::uint32_t captureEvery = 1;
-std::uint64_t presented = 0;
+void ReportFailure(const std::string& path, const std::string& reason) {
+  std::fprintf(stderr, "korvane-map: cannot write %s: %s\n", path.c_str(), reason.c_str());
+}
 
 }  // namespace
 
-void SetFrameCapture(const std::string& folder, std::uint32_t every) {
-  captureFolder = folder;
-  captureEvery = every == 0 ? 1 : every;
-}
+CaptureSink::CaptureSink(std::string folder, std::uint32_t every)
+    : folder_(std::move(folder)),
+      every_(every == 0 ? 1 : every),
+      queue_(PngFrameQueue::DefaultWorkers(), 0, ReportFailure) {}
 
-void CaptureFrame(const gfx::Bitmap& frame) {
-  const std::uint64_t k = presented++;
-  if (captureFolder.empty() || k % captureEvery != 0) return;
+void CaptureSink::OnFrame(const FrameInfo& info, const gfx::Bitmap& frame) {
+  const std::uint64_t k = info.frameNumber;
+  if (k % every_ != 0) return;
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(k));
-  const std::string path = (std::filesystem::path(captureFolder) / name).string();
-  if (!gfx::WritePng(frame, path).empty())
-    std::fprintf(stderr, "korvane-map: cannot write %s\n", path.c_str());
+  queue_.Push(frame, (std::filesystem::path(folder_) / name).string());
 }
 
-std::uint64_t PresentedFrames() { return presented; }
-
-void ResetFrameCapture() {
-  captureFolder.clear();
-  captureEvery = 1;
-  presented = 0;
-}
+void CaptureSink::Finish() { queue_.Drain(); }

@@ -6,34 +6,27 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
-#include <thread>
+#include <utility>
 
-#include "core/asset_loading.h"
 #include "core/frame_capture.h"
 #include "core/frame_pacing.h"
+#include "core/data_check.h"
 #include "core/playback.h"
-#include "core/viewer_surfaces.h"
-#include "data/ground_object_table.h"
-#include "data/map_grid.h"
-#include "data/mover_path_table.h"
+#include "core/recording_sink.h"
+#include "core/viewer.h"
 #include "data/text_output.h"
-#include "objects/kind_map.h"
 #include "platform/console_window.h"
 #include "platform/process_end.h"
-#include "surface/surface.h"
+#include "platform/video_recorder.h"
 
 namespace {
 
-constexpr int ReadyPollMs = 20;
-
-std::chrono::steady_clock::time_point playbackStart;
-
 // Headless runs end with their input; say how much was played, for batch use.
-void ReportPresentedFrames() {
+void ReportPresentedFrames(const Viewer& viewer, std::chrono::steady_clock::time_point start) {
   const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - playbackStart).count();
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::fprintf(stderr, "korvane-map: %llu frames presented in %.2f s\n",
-               static_cast<unsigned long long>(PresentedFrames()), seconds);
+               static_cast<unsigned long long>(viewer.pipeline.FramesHanded()), seconds);
 }
 
 // The record readers' progress goes to the console's text layer.
@@ -56,6 +49,22 @@ class ConsoleEscapeKey final : public EscapeKey {
   gfx::ConsoleWindow& console_;
 };
 
+// A failed recording is told once on standard error; the playback goes on, and the exit
+// status says so at the end.
+RecordingSink* StartRecording(Viewer& viewer, const ViewerOptions& options) {
+  auto report = [](const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    gfx::ProcessExitStatus() = 1;
+  };
+  auto sink = std::make_unique<RecordingSink>(gfx::CreateVideoRecorder(), report);
+  gfx::RecordingOptions recording;
+  recording.scale = options.recordScale;
+  recording.firstFrame = options.recordFirst;
+  recording.lastFrame = options.recordLast;
+  sink->Open(options.recordPath, recording);
+  return &static_cast<RecordingSink&>(viewer.pipeline.Add(std::move(sink)));
+}
+
 std::unique_ptr<gfx::ConsoleWindow> OpenConsole(const ViewerOptions& options) {
   if (options.headless) {
     gfx::ConsoleWindowOptions headless;
@@ -69,22 +78,17 @@ std::unique_ptr<gfx::ConsoleWindow> OpenConsole(const ViewerOptions& options) {
 }  // namespace
 
 int RunViewer(const ViewerOptions& options) {
-  // The capture folder is named from where the viewer was started, not from the data folder.
-  std::string captureFolder;
-  if (!options.captureFolder.empty()) {
-    std::error_code error;
-    captureFolder = std::filesystem::absolute(options.captureFolder, error).string();
-    if (error) captureFolder = options.captureFolder;
-  }
+  // Files are read from the data folder by path; the working directory stays where it was.
   if (!options.dataFolder.empty()) {
     std::error_code error;
-    std::filesystem::current_path(options.dataFolder, error);
-    if (error) {
+    if (!std::filesystem::is_directory(options.dataFolder, error)) {
+      if (!error) error = std::make_error_code(std::errc::not_a_directory);
       std::fprintf(stderr, "korvane-map: cannot use %s as the data folder: %s\n",
                    options.dataFolder.c_str(), error.message().c_str());
       return 2;
     }
   }
+  const std::string& captureFolder = options.captureFolder;
   if (!captureFolder.empty()) {
     std::error_code error;
     std::filesystem::create_directories(captureFolder, error);
@@ -94,7 +98,6 @@ int RunViewer(const ViewerOptions& options) {
       return 2;
     }
   }
-  SetFrameCapture(captureFolder, options.captureEvery);
 
   std::unique_ptr<gfx::ConsoleWindow> console = OpenConsole(options);
   if (!console) {
@@ -102,29 +105,45 @@ int RunViewer(const ViewerOptions& options) {
     return 1;
   }
   console->Start();
-  do {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ReadyPollMs));
-  } while (!console->IsReady());
-  SetSurfaceWindow(console.get());
+  console->WaitUntilReady();
 
   console->SetTitle("KORVANE MAP");
   console->SetSmallIcon();
   console->RemoveSizingAndBoxes();
   console->PlaceWindow(0, 0, gfx::WindowOuterWidth, gfx::WindowOuterHeight);
 
-  // The surfaces are constructed empty with the program; nothing to do for them here.
-  LoadAssets();
-  LoadMapGrid();
-  BuildKindMap();
-  ConsoleTextOutput progress(*console);
-  LoadMoverPathTable(progress);
-  LoadGroundObjectTable(progress);
-
+  // Every surface is constructed empty with the viewer.
   ConsoleEscapeKey escape(*console);
-  SetPacingServices(&gfx::SystemClock(), &escape, options.unpaced);
-  if (options.headless) {
-    playbackStart = std::chrono::steady_clock::now();
-    gfx::SetProcessEndHook(ReportPresentedFrames);
+  ViewerServices services;
+  services.window = console.get();
+  services.escape = &escape;
+  services.unpaced = options.unpaced;
+  const auto viewer = std::make_unique<Viewer>(options.dataFolder, services);
+  CaptureSink* capture = nullptr;
+  if (!captureFolder.empty()) {
+    auto sink = std::make_unique<CaptureSink>(captureFolder, options.captureEvery);
+    capture = sink.get();
+    viewer->pipeline.Add(std::move(sink));
   }
-  PlayArea(*console);
+  RecordingSink* recording =
+      options.recordPath.empty() ? nullptr : StartRecording(*viewer, options);
+
+  ConsoleTextOutput progress(*console);
+  LoadViewerFiles(*viewer, progress);
+  const std::string missing =
+      MissingImagesLine(viewer->surfaces, options.dataFolder.empty() ? "." : options.dataFolder);
+  if (!missing.empty()) std::fprintf(stderr, "korvane-map: %s\n", missing.c_str());
+
+  // The window may close, or the input end, in the middle of a frame: the last captured
+  // frames are written and the recording completed before the process ends.
+  const auto start = std::chrono::steady_clock::now();
+  const Viewer* played = viewer.get();
+  const bool headless = options.headless;
+  gfx::SetProcessEndHook([played, start, capture, recording, headless] {
+    if (capture != nullptr) capture->Finish();
+    if (recording != nullptr) recording->Finish();
+    // The time includes writing the last captured frames.
+    if (headless) ReportPresentedFrames(*played, start);
+  });
+  PlayArea(*viewer, *console);
 }

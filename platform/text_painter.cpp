@@ -1,4 +1,4 @@
-// The line and caret drawing, shared by every window backend.
+// The line and caret drawing; the glyphs come from the backend's font.
 #include "platform/text_painter.h"
 
 #include <algorithm>

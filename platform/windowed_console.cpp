@@ -10,6 +10,19 @@ constexpr std::uint32_t KeyPollMs = 1;
 
 }  // namespace
 
+void WindowedConsole::WaitUntilReady() {
+  std::unique_lock lock(readyLock_);
+  readyChanged_.wait(lock, [this] { return ready_.load(); });
+}
+
+void WindowedConsole::MarkReady() {
+  {
+    std::lock_guard lock(readyLock_);
+    ready_ = true;
+  }
+  readyChanged_.notify_all();
+}
+
 void WindowedConsole::ClearConsole(int mode) {
   {
     std::lock_guard lock(canvas_);

@@ -1,9 +1,10 @@
 // What the consoles with a real window share: the images, the text layer, its painter and the
-// typed line under the canvas lock, and the pressed key and the finished line that the window
-// thread, which owns the window, hands to the main thread, which waits for them.
+// typed line under the canvas lock, and the ready flag, the pressed key and the finished line
+// that the window thread, which owns the window, hands to the main thread, which waits for them.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -18,6 +19,9 @@ namespace gfx {
 
 class WindowedConsole : public ConsoleWindow {
  public:
+  bool IsReady() const override { return ready_; }
+  void WaitUntilReady() override;
+
   void ClearConsole(int mode) override;
   void SetTextPosition(int column, int line) override;
   void PrintText(std::string_view text) override;
@@ -33,6 +37,9 @@ class WindowedConsole : public ConsoleWindow {
   virtual TextPainter& Painter() = 0;
   // Window thread: shows the window image on the screen now.
   virtual void Upload() = 0;
+
+  // Window thread, once the window has been painted on the screen.
+  void MarkReady();
 
   // Window thread, from the keyboard. Outside a line input a key is the pending key.
   bool CollectingLine() const { return inputActive_; }
@@ -58,6 +65,9 @@ class WindowedConsole : public ConsoleWindow {
 
   LineInput line_;
   bool caretVisible_ = false;
+  std::atomic<bool> ready_{false};
+  std::mutex readyLock_;
+  std::condition_variable readyChanged_;
   std::atomic<int> pendingKey_{0};
   std::atomic<bool> inputActive_{false};
   std::atomic<int> completedLength_{-1};

@@ -10,8 +10,13 @@ KORVANE_PACKAGES=(
   cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev libgif-dev libjpeg62-turbo-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-ipafont-gothic
   xvfb xdotool x11-utils imagemagick
+  # The check's JSON test reads the report with python3; the data-format picture's labels need a font.
+  python3 fonts-dejavu-core
+  # SDL's X11 message box draws its text with the X core fonts; without them no box appears.
+  xfonts-base
 )
 
 korvane_install_packages() {
@@ -30,8 +35,10 @@ korvane_install_packages() {
     exit 1
   fi
   echo "Installing: ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Another apt-get (an unattended upgrade on a new machine) may hold the lock: wait for it.
+  local wait_for_lock=(-o DPkg::Lock::Timeout=300)
+  DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
 korvane_build() {
@@ -43,4 +50,7 @@ korvane_build() {
 }
 
 korvane_install_packages
-korvane_build
+# Scripts with build folders of their own set KORVANE_PACKAGES_ONLY=1.
+if [ "${KORVANE_PACKAGES_ONLY:-0}" != 1 ]; then
+  korvane_build
+fi

@@ -21,6 +21,8 @@ constexpr int CompressionLevel = 1;
 // A smaller match table than zlib's default stays in cache: 7 % faster, 0.6 % larger files.
 constexpr int CompressionMemory = 6;
 constexpr std::size_t CompressionBuffer = 1 << 16;  // fewer, larger IDAT chunks
+// A frame's file, about 45 KB, goes out in one write.
+constexpr std::size_t FileBuffer = 1 << 16;
 
 [[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
   auto* reason = static_cast<std::string*>(png_get_error_ptr(png));
@@ -57,6 +59,7 @@ std::string WritePng(const Bitmap& image, const std::string& path) {
   const std::string partial = path + ".part";
   std::FILE* file = std::fopen(partial.c_str(), "wb");
   if (file == nullptr) return std::error_code(errno, std::generic_category()).message();
+  std::setvbuf(file, nullptr, _IOFBF, FileBuffer);
   std::string reason;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -1,5 +1,5 @@
-// Data files read through one non-blocking open and fstat; atomic replaces through an
-// exclusive temporary, fsync, close and rename.
+// Data files read through one non-blocking open and fstat; the system calls that atomic
+// replaces go through (an exclusive temporary, fsync, close and rename).
 #include "platform/files.h"
 
 #include <dirent.h>
@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <string_view>
 
 #include "platform/posix/temporary_write.h"
 
@@ -66,18 +65,14 @@ void InstallFileCalls(const FileCalls* calls) {
   installedCalls.store(calls != nullptr ? calls : &PosixCalls);
 }
 
-AtomicWriteResult WriteFileAtomically(const char* path,
-                                      std::span<const std::span<const std::uint8_t>> parts) {
-  const FileCalls& calls = *installedCalls.load();
-  AtomicWriteResult result;
+const FileCalls& InstalledFileCalls() { return *installedCalls.load(); }
+
+bool IsOtherThanFile(const char* path) {
   struct stat existing {};
-  // Something other than a file under the target's name is left alone, unopened.
-  if (path == nullptr || (::stat(path, &existing) == 0 && !S_ISREG(existing.st_mode))) {
-    result.step = AtomicWriteStep::Create;
-    return result;
-  }
-  return WriteThroughTemporary(calls, path, static_cast<long>(::getpid()), parts);
+  return ::stat(path, &existing) == 0 && !S_ISREG(existing.st_mode);
 }
+
+long CurrentProcessId() { return static_cast<long>(::getpid()); }
 
 int RemoveLeftoverTemporaries(const char* folder) {
   if (folder == nullptr) return 0;

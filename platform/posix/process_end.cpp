@@ -3,20 +3,30 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <utility>
 
 namespace gfx {
 namespace {
-std::atomic<void (*)()> endHook{nullptr};
+std::mutex endHookLock;
+std::function<void()> endHook;
+}  // namespace
+
+void SetProcessEndHook(std::function<void()> hook) {
+  std::lock_guard<std::mutex> guard(endHookLock);
+  endHook = std::move(hook);
 }
 
-void SetProcessEndHook(void (*hook)()) { endHook.store(hook); }
-
 void EndProcessNow() {
-  if (void (*hook)() = endHook.exchange(nullptr)) hook();
+  std::function<void()> hook;
+  {
+    std::lock_guard<std::mutex> guard(endHookLock);
+    hook = std::exchange(endHook, nullptr);
+  }
+  if (hook) hook();
   std::fflush(nullptr);
-  _exit(0);
+  _exit(ProcessExitStatus().load());
 }
 
 }  // namespace gfx

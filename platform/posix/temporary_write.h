@@ -1,9 +1,7 @@
-// The part of files.h's atomic replace that the POSIX and Windows backends share: the
-// temporary's name and owner, and the write through it with a backend's calls.
+// The part of files.h's atomic replaces that the POSIX and Windows file services share
+// (temporary_write.cpp), and what each service gives it.
 #pragma once
 
-#include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "platform/files.h"
@@ -13,9 +11,10 @@ namespace gfx {
 // "<target>.korvane-tmp-<pid>-<n>": the pid of its writer, or -1 for any other name.
 long TemporaryOwner(std::string_view name);
 
-// Writes `parts` to a new temporary beside `path`, named for `pid`, makes it durable and
-// renames it over `path`, all through `calls`. The caller has checked the target.
-AtomicWriteResult WriteThroughTemporary(const FileCalls& calls, const char* path, long pid,
-                                        std::span<const std::span<const std::uint8_t>> parts);
+// Given by the backend: the calls installed now, whether something other than a regular
+// file stands under a name, and this process's id.
+const FileCalls& InstalledFileCalls();
+bool IsOtherThanFile(const char* path);
+long CurrentProcessId();
 
 }  // namespace gfx

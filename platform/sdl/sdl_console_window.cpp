@@ -22,7 +22,7 @@
 #include "platform/process_end.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/text_layer.h"
-#include "platform/sdl/ttf_text_painter.h"
+#include "platform/text_painter.h"
 #include "platform/window_icon.h"
 #include "platform/windowed_console.h"
 #include "platform/linux/x11_escape_key.h"
@@ -71,7 +71,6 @@ class SdlConsoleWindow final : public WindowedConsole {
   void Start() override {
     RunOnWindowThread([this] { SDL_ShowWindow(window_); });
   }
-  bool IsReady() const override { return ready_; }
 
   void SetTitle(std::string_view title) override {
     const std::string text(title);
@@ -150,6 +149,9 @@ class SdlConsoleWindow final : public WindowedConsole {
     windowThread_ = std::this_thread::get_id();
     // Ctrl+C in a terminal keeps its usual meaning.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window surface is a plain shared-memory image. SDL would otherwise present it through
+    // an OpenGL texture, which without a GPU is software GL costing several times the frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || !ShowsOnAScreen() || !CreateWindow()) {
       SDL_Quit();
       opened.set_value(false);
@@ -253,7 +255,7 @@ class SdlConsoleWindow final : public WindowedConsole {
       PaintText(true);
     }
     Upload();
-    ready_ = true;
+    MarkReady();
   }
 
   TextPainter& Painter() override { return painter_; }
@@ -316,12 +318,11 @@ class SdlConsoleWindow final : public WindowedConsole {
   bool x11Keyboard_ = false;
 
   // Single words shared between the threads.
-  std::atomic<bool> ready_{false};
   std::atomic<bool> stopping_{false};
   std::atomic<bool> presentWanted_{false};
   std::atomic<bool> escapeDownByEvents_{false};
 
-  TtfTextPainter painter_;  // under the canvas lock
+  TextPainter painter_;  // under the canvas lock
 
   std::mutex tasksLock_;
   std::condition_variable tasksDone_;

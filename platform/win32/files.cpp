@@ -101,17 +101,11 @@ void InstallFileCalls(const FileCalls* calls) {
   installedCalls.store(calls != nullptr ? calls : &WindowsCalls);
 }
 
-AtomicWriteResult WriteFileAtomically(const char* path,
-                                      std::span<const std::span<const std::uint8_t>> parts) {
-  const FileCalls& calls = *installedCalls.load();
-  AtomicWriteResult result;
-  // Something other than a file under the target's name is left alone, unopened.
-  if (path == nullptr || EntryAt(WideFromUtf8(path)) == Entry::Other) {
-    result.step = AtomicWriteStep::Create;
-    return result;
-  }
-  return WriteThroughTemporary(calls, path, static_cast<long>(GetCurrentProcessId()), parts);
-}
+const FileCalls& InstalledFileCalls() { return *installedCalls.load(); }
+
+bool IsOtherThanFile(const char* path) { return EntryAt(WideFromUtf8(path)) == Entry::Other; }
+
+long CurrentProcessId() { return static_cast<long>(GetCurrentProcessId()); }
 
 int RemoveLeftoverTemporaries(const char* folder) {
   if (folder == nullptr) return 0;

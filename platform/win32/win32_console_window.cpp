@@ -150,7 +150,6 @@ class Win32ConsoleWindow final : public WindowedConsole {
       UpdateWindow(window_);
     });
   }
-  bool IsReady() const override { return ready_; }
 
   void SetTitle(std::string_view title) override {
     const std::wstring text = WideFromUtf8(title);
@@ -271,7 +270,7 @@ class Win32ConsoleWindow final : public WindowedConsole {
         HDC dc = BeginPaint(window, &paint);
         BitBlt(dc, 0, 0, dibWidth_, dibHeight_, memoryDc_, 0, 0, SRCCOPY);
         EndPaint(window, &paint);
-        if (IsWindowVisible(window)) ready_ = true;
+        if (!IsReady() && IsWindowVisible(window)) MarkReady();
         return 0;
       }
       case WM_KEYDOWN:
@@ -425,7 +424,6 @@ class Win32ConsoleWindow final : public WindowedConsole {
   wchar_t highSurrogate_ = 0;
 
   // Single words shared between the threads.
-  std::atomic<bool> ready_{false};
   std::atomic<bool> presentWanted_{false};
 
   TextPainter painter_;  // cells and caret; the glyphs are GDI's, over the DIB section

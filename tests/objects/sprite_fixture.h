@@ -43,8 +43,8 @@ class SpriteTest : public ObjectTest {
   gfx::Colorref At(int x, int y) const { return frameBuffer.Bitmap()->PixelAt(x, y); }
   SpriteTables Sprites() { return SpriteTables{images, masks}; }
 
-  static ObjectSlot& PlaceGroundObject(int slot, int kind, double x, double y) {
-    ObjectSlot& s = ObjectSlots[slot];
+  ObjectSlot& PlaceGroundObject(int slot, int kind, double x, double y) {
+    ObjectSlot& s = slots[slot];
     s = ObjectSlot{};
     s.kind = static_cast<std::int16_t>(kind);
     s.recordNo = 1;

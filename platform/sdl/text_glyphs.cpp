@@ -1,9 +1,9 @@
 // Glyph rendering through SDL_ttf, cached per character.
-#include "platform/sdl/ttf_text_painter.h"
-
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+
+#include "platform/text_painter.h"
 
 namespace gfx {
 namespace {
@@ -12,15 +12,15 @@ constexpr int FontPointSize = 16;
 
 }  // namespace
 
-TtfTextPainter::~TtfTextPainter() { CloseFont(); }
+TextPainter::~TextPainter() { CloseFont(); }
 
-void TtfTextPainter::CloseFont() {
+void TextPainter::CloseFont() {
   if (font_) TTF_CloseFont(font_);
   font_ = nullptr;
   glyphs_.clear();
 }
 
-bool TtfTextPainter::OpenFont(const std::string& file) {
+bool TextPainter::OpenFont(const std::string& file) {
   if (file.empty()) return false;
   TTF_Font* font = TTF_OpenFont(file.c_str(), FontPointSize);
   if (!font) return false;
@@ -49,7 +49,7 @@ bool TtfTextPainter::OpenFont(const std::string& file) {
   return true;
 }
 
-const TextPainter::Glyph* TtfTextPainter::GlyphFor(char32_t codePoint, int cells) {
+const TextPainter::Glyph* TextPainter::GlyphFor(char32_t codePoint, int cells) {
   if (!font_) return nullptr;
   if (auto found = glyphs_.find(codePoint); found != glyphs_.end()) return &found->second;
 
