@@ -6,6 +6,7 @@
 #include "core/asset_check.h"
 #include "core/viewer.h"
 #include "platform/files.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr gfx::Colorref MaskWhite = 0xFFFFFF;
 char Digit(int value) { return static_cast<char>('0' + value % 10); }
 
 std::string InFolder(const Viewer& viewer, const std::string& name) {
-  return (viewer.dataFolder / name).string();
+  return gfx::Utf8FromPath(viewer.dataFolder / name);
 }
 
 void LoadCollectionEntry(Viewer& viewer, PixelSurface& surface, const std::string& name,

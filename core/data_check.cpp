@@ -15,6 +15,7 @@
 #include "core/glyph_text.h"
 #include "core/playback.h"
 #include "core/viewer.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -300,15 +301,16 @@ std::string MissingImagesLine(const ViewerSurfaces& surfaces, std::string_view f
 }
 
 int RunCheck(const ViewerOptions& options) {
-  const std::filesystem::path folder = options.dataFolder.empty() ? "." : options.dataFolder;
+  const std::filesystem::path folder =
+      options.dataFolder.empty() ? std::filesystem::path(".") : gfx::PathFromUtf8(options.dataFolder);
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
     std::fprintf(stderr, "korvane-map: cannot use %s as the data folder: not a folder\n",
-                 folder.string().c_str());
+                 gfx::Utf8FromPath(folder).c_str());
     return 2;
   }
   const CheckReport report = CheckDataFolder(folder);
-  const std::string out = options.json ? ReportJson(report, folder.string()) : ReportText(report);
+  const std::string out = options.json ? ReportJson(report, gfx::Utf8FromPath(folder)) : ReportText(report);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return report.ExitStatus();
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/utf8_path.h"
+
 namespace {
 
 void ReportFailure(const std::string& path, const std::string& reason) {
@@ -23,7 +25,7 @@ void CaptureSink::OnFrame(const FrameInfo& info, const gfx::Bitmap& frame) {
   if (k % every_ != 0) return;
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(k));
-  queue_.Push(frame, (std::filesystem::path(folder_) / name).string());
+  queue_.Push(frame, gfx::Utf8FromPath(gfx::PathFromUtf8(folder_) / name));
 }
 
 void CaptureSink::Finish() { queue_.Drain(); }

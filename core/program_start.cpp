@@ -17,6 +17,7 @@
 #include "data/text_output.h"
 #include "platform/console_window.h"
 #include "platform/process_end.h"
+#include "platform/utf8_path.h"
 #include "platform/video_recorder.h"
 
 namespace {
@@ -81,7 +82,7 @@ int RunViewer(const ViewerOptions& options) {
   // Files are read from the data folder by path; the working directory stays where it was.
   if (!options.dataFolder.empty()) {
     std::error_code error;
-    if (!std::filesystem::is_directory(options.dataFolder, error)) {
+    if (!std::filesystem::is_directory(gfx::PathFromUtf8(options.dataFolder), error)) {
       if (!error) error = std::make_error_code(std::errc::not_a_directory);
       std::fprintf(stderr, "korvane-map: cannot use %s as the data folder: %s\n",
                    options.dataFolder.c_str(), error.message().c_str());
@@ -91,7 +92,7 @@ int RunViewer(const ViewerOptions& options) {
   const std::string& captureFolder = options.captureFolder;
   if (!captureFolder.empty()) {
     std::error_code error;
-    std::filesystem::create_directories(captureFolder, error);
+    std::filesystem::create_directories(gfx::PathFromUtf8(captureFolder), error);
     if (error) {
       std::fprintf(stderr, "korvane-map: cannot create %s: %s\n", captureFolder.c_str(),
                    error.message().c_str());
@@ -118,7 +119,7 @@ int RunViewer(const ViewerOptions& options) {
   services.window = console.get();
   services.escape = &escape;
   services.unpaced = options.unpaced;
-  const auto viewer = std::make_unique<Viewer>(options.dataFolder, services);
+  const auto viewer = std::make_unique<Viewer>(gfx::PathFromUtf8(options.dataFolder), services);
   CaptureSink* capture = nullptr;
   if (!captureFolder.empty()) {
     auto sink = std::make_unique<CaptureSink>(captureFolder, options.captureEvery);

@@ -11,6 +11,7 @@
 
 #include "data/field_number.h"
 #include "data/unreadable_file.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void LoadMapGrid(MapGrid& grid, const std::filesystem::path& path, MapFindings* 
   }
   // One byte more than the file, left zero, ends the scan.
   std::unique_ptr<char[]> text(new (std::nothrow) char[size + 1]());
-  std::FILE* file = std::fopen(path.string().c_str(), "rb");
+  std::FILE* file = std::fopen(gfx::Utf8FromPath(path).c_str(), "rb");
   if (text == nullptr || file == nullptr) {
     if (file != nullptr) std::fclose(file);
     unreadable();

@@ -2,6 +2,8 @@
 // CR LF taken as one line end. Reads the file in chunks, one byte of look-ahead.
 #include "data/record_field_reader.h"
 
+#include "platform/utf8_path.h"
+
 namespace {
 
 constexpr int Tab = '\t';
@@ -16,7 +18,7 @@ constexpr int ZeroByte = 0;
 
 int RecordFieldReader::OpenFile(const std::filesystem::path& path) {
   CloseFile();
-  file_ = std::fopen(path.string().c_str(), "rb");
+  file_ = std::fopen(gfx::Utf8FromPath(path).c_str(), "rb");
   if (file_ == nullptr) return 0;
   chunk_.resize(ChunkBytes);
   cursor_ = end_ = chunk_.data();

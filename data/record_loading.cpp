@@ -12,6 +12,7 @@
 #include "data/row_triggers.h"
 #include "data/unreadable_file.h"
 #include "platform/files.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ void LoadRecordFile(const std::filesystem::path& path, TextOutput& progress,
   // One non-blocking open of a regular file, read whole: a FIFO, a device or a folder under
   // the name is unreadable rather than a wait.
   std::vector<std::uint8_t> bytes;
-  if (gfx::ReadWholeFile(path.string().c_str(), MaxRecordFileBytes, bytes) != gfx::FileRead::Ok) {
+  if (gfx::ReadWholeFile(gfx::Utf8FromPath(path).c_str(), MaxRecordFileBytes, bytes) != gfx::FileRead::Ok) {
     if (findings != nullptr) {
       findings->Unreadable(UnreadableReason(path));
     } else {

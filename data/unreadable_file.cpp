@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/utf8_path.h"
+
 void ReportUnreadableFile(const std::filesystem::path& path) {
-  std::fprintf(stderr, "korvane-map: cannot read %s\n", path.string().c_str());
+  std::fprintf(stderr, "korvane-map: cannot read %s\n", gfx::Utf8FromPath(path).c_str());
 }
 
 std::string UnreadableReason(const std::filesystem::path& path) {

@@ -2,7 +2,8 @@
 # The Windows viewer under Wine against the Linux viewer, headless and unpaced on the same
 # demo data: every captured frame equal pixel for pixel, for areas 16 and 15, on the first
 # start (which writes the masks) and on the second (which reads them), and the masks written
-# byte for byte the same.
+# byte for byte the same. The Windows side's data and capture folders have names that are not
+# ASCII.
 # Usage: headless_frames.sh WINDOWS_VIEWER LINUX_VIEWER LINUX_GENERATOR FAILURE_DIR
 set -uo pipefail
 
@@ -12,6 +13,8 @@ if [ $# -ne 4 ]; then
 fi
 windows_viewer="$1" linux_viewer="$2" generator="$3" failure_dir="$4"
 readonly CaptureEvery=8
+# What the folders of each side end in.
+readonly LinuxMark="" WindowsMark="-地図データ"
 
 fail() {
   echo "FAIL: $*"
@@ -33,8 +36,9 @@ rm -rf "$failure_dir"
 # play SIDE AREA RUN: one headless run of that side's viewer in its own data folder, its
 # frames then decoded to raw RGB files for a byte comparison.
 play() {
-  local side="$1" area="$2" run="$3"
-  local out="$work/$side-$area-$run" data="$work/data-$side-$area"
+  local side="$1" area="$2" run="$3" mark="$LinuxMark"
+  [ "$side" = linux ] || mark="$WindowsMark"
+  local out="$work/$side-$area-$run$mark" data="$work/data-$side-$area$mark"
   mkdir -p "$out/png" "$out/rgb"
   if [ "$side" = linux ]; then
     printf '%s\n' "$area" | "$linux_viewer" --headless --unpaced --data "$data" \
@@ -51,7 +55,7 @@ play() {
 # compare AREA RUN: the two sides' frames, name for name and byte for byte.
 compare_frames() {
   local area="$1" run="$2"
-  local linux_out="$work/linux-$area-$run" windows_out="$work/windows-$area-$run"
+  local linux_out="$work/linux-$area-$run$LinuxMark" windows_out="$work/windows-$area-$run$WindowsMark"
   local names_linux names_windows frame
   names_linux=$(cd "$linux_out/rgb" && ls)
   names_windows=$(cd "$windows_out/rgb" && ls)
@@ -70,8 +74,8 @@ compare_frames() {
 
 # Every run of a start at once: both sides, both areas, each in its own data folder.
 for area in 16 15; do
-  cp -r "$work/demo" "$work/data-linux-$area"
-  cp -r "$work/demo" "$work/data-windows-$area"
+  cp -r "$work/demo" "$work/data-linux-$area$LinuxMark"
+  cp -r "$work/demo" "$work/data-windows-$area$WindowsMark"
 done
 for run in first second; do
   pids=()
@@ -87,11 +91,12 @@ for run in first second; do
   for area in 16 15; do
     compare_frames "$area" "$run"
     if [ "$run" = first ]; then
-      [ -n "$(ls "$work/data-windows-$area/bmp/msk")" ] || fail "area $area: no mask written"
-      diff -r "$work/data-linux-$area/bmp/msk" "$work/data-windows-$area/bmp/msk" >/dev/null ||
-        fail "area $area: the masks written differ: $(diff -rq "$work/data-linux-$area/bmp/msk" \
-          "$work/data-windows-$area/bmp/msk" | head -n 3)"
-      echo "area $area: $(ls "$work/data-linux-$area/bmp/msk" | wc -l) masks equal"
+      linux_masks="$work/data-linux-$area$LinuxMark/bmp/msk"
+      windows_masks="$work/data-windows-$area$WindowsMark/bmp/msk"
+      [ -n "$(ls "$windows_masks")" ] || fail "area $area: no mask written"
+      diff -r "$linux_masks" "$windows_masks" >/dev/null ||
+        fail "area $area: the masks written differ: $(diff -rq "$linux_masks" "$windows_masks" | head -n 3)"
+      echo "area $area: $(ls "$linux_masks" | wc -l) masks equal"
     fi
   done
 done
