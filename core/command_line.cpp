@@ -27,8 +27,22 @@ bool ParseFrameList(std::string_view text, std::vector<std::uint64_t>& frames) {
 
 bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options, std::string& error) {
   for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+    std::string_view arg = argv[i];
+    // --name=value stands for --name value.
+    std::string_view inlineValue;
+    bool hasInlineValue = false;
+    if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
+      inlineValue = arg.substr(equals + 1);
+      arg = arg.substr(0, equals);
+      hasInlineValue = true;
+    }
+    bool valueUsed = false;
     auto value = [&](std::string_view& out) {
+      valueUsed = true;
+      if (hasInlineValue) {
+        out = inlineValue;
+        return true;
+      }
       if (i + 1 >= argc) {
         error = std::string(arg) + " needs a value";
         return false;
@@ -66,11 +80,19 @@ bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options,
         return false;
       }
     } else {
-      error = "unknown option " + std::string(arg);
+      bool known = false;
+      if (!ParseViewingOption(arg, value, options.viewing, error, known) && known) return false;
+      if (!known) {
+        error = "unknown option " + std::string(arg);
+        return false;
+      }
+    }
+    if (hasInlineValue && !valueUsed) {
+      error = std::string(arg) + " takes no value";
       return false;
     }
   }
-  return true;
+  return CheckViewingOptions(options.viewing, error);
 }
 
 std::string HelpText() {
@@ -87,7 +109,10 @@ std::string HelpText() {
          "  --escape-at K[,K...]  headless only: press Escape when K frames have been\n"
          "                      presented, holding it for one frame (34 ms); while paused,\n"
          "                      every 34 ms without a frame counts as one, so 100,130 pauses\n"
-         "                      at frame 100 for about a second\n"
+         "                      at frame 100 for about a second\n" +
+         ViewingHelpText() +
          "  --version           print the version\n"
-         "  --help              print this help\n";
+         "  --help              print this help\n"
+         "\n" +
+         PlaybackKeysHelpText();
 }

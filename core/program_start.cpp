@@ -39,6 +39,17 @@ class ConsoleTextOutput final : public TextOutput {
   gfx::ConsoleWindow& console_;
 };
 
+class ConsolePlaybackKeys final : public PlaybackKeys {
+ public:
+  explicit ConsolePlaybackKeys(gfx::ConsoleWindow& console) : console_(console) {}
+  gfx::ViewerKey NextKey() override { return console_.NextPlaybackKey(); }
+  bool TabHeld() override { return console_.IsTabHeld(); }
+  void DropPendingKey() override { console_.DropPendingKey(); }
+
+ private:
+  gfx::ConsoleWindow& console_;
+};
+
 class ConsoleEscapeKey final : public EscapeKey {
  public:
   explicit ConsoleEscapeKey(gfx::ConsoleWindow& console) : console_(console) {}
@@ -53,6 +64,7 @@ std::unique_ptr<gfx::ConsoleWindow> OpenConsole(const ViewerOptions& options) {
     gfx::ConsoleWindowOptions headless;
     headless.headless = true;
     headless.escapeAt = options.escapeAt;
+    headless.keysAt = options.viewing.keysAt;
     return gfx::CreateHeadlessConsole(headless);
   }
   return gfx::CreateWindowedConsole();
@@ -103,6 +115,8 @@ int RunViewer(const ViewerOptions& options) {
   services.window = console.get();
   services.escape = &escape;
   services.unpaced = options.unpaced;
+  ConsolePlaybackKeys keys(*console);
+  services.keys = &keys;
   const auto viewer = std::make_unique<Viewer>(options.dataFolder, services);
   if (!captureFolder.empty())
     viewer->pipeline.Add(std::make_unique<CaptureSink>(captureFolder, options.captureEvery));
@@ -115,5 +129,8 @@ int RunViewer(const ViewerOptions& options) {
     const Viewer* played = viewer.get();
     gfx::SetProcessEndHook([played, start] { ReportPresentedFrames(*played, start); });
   }
-  PlayArea(*viewer, *console);
+  FirstAnswer first;
+  first.area = options.viewing.area;
+  if (options.viewing.startRow != ViewingOptions().startRow) first.startRow = options.viewing.startRow;
+  PlayArea(*viewer, *console, first);
 }

@@ -10,7 +10,7 @@ Viewer::Viewer(std::filesystem::path folder, const ViewerServices& services)
     : dataFolder(std::move(folder)),
       window(services.window),
       controller(services.clock != nullptr ? *services.clock : gfx::SystemClock(), services.escape,
-                 services.unpaced) {
+                 services.unpaced, services.keys) {
   pipeline.Add(std::make_unique<PresentSink>(surfaces.FrameBuffer));
 }
 

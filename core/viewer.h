@@ -25,6 +25,7 @@ struct ViewerServices {
   gfx::Clock* clock = nullptr;          // none: the system clock
   EscapeKey* escape = nullptr;          // none: the playback never pauses
   bool unpaced = false;
+  PlaybackKeys* keys = nullptr;         // none: no playback keys
 };
 
 class Viewer {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/viewer_keys.h"
 #include "platform/window_canvas.h"
 
 namespace gfx {
@@ -41,6 +42,13 @@ class ConsoleWindow : public WindowCanvas {
 
   // The keyboard's current Escape state, read without needing the focus where possible.
   virtual bool IsEscapeDown() = 0;
+
+  // Playback keys pressed since the last call, oldest first; None when there are none. Each
+  // also counts as the pending key WaitKey returns on.
+  virtual ViewerKey NextPlaybackKey() { return ViewerKey::None; }
+  virtual bool IsTabHeld() { return false; }
+  // Forgets the pending key, so that the key that left an area does not end the next wait.
+  virtual void DropPendingKey() {}
 };
 
 struct ConsoleWindowOptions {
@@ -48,6 +56,9 @@ struct ConsoleWindowOptions {
   // Headless only: frame numbers (counted over presents, from 0) at which Escape is pressed;
   // each press is held for one frame (the rule is in platform/escape_schedule.h).
   std::vector<std::uint64_t> escapeAt;
+  // Headless only: playback keys pressed at frames counted the same way. Tab counts as held
+  // from its frame until the next present.
+  std::vector<ScheduledKey> keysAt;
   // Headless only: where typed input is read from and where the text layer is mirrored.
   // The echo of a typed line is mirrored only when the input is not a terminal, which
   // shows it already.

@@ -38,6 +38,7 @@ constexpr std::uint32_t KeyPollMs = 1;
 constexpr int FrameWaitTries = 10;
 constexpr Uint32 FrameWaitStepMs = 10;
 // COLORREF pixels as one packed 32-bit word: red in the low byte.
+constexpr std::size_t MaxQueuedKeys = 64;
 constexpr Uint32 WindowImageFormat = SDL_PIXELFORMAT_XBGR8888;
 
 class SdlConsoleWindow final : public ConsoleWindow {
@@ -163,6 +164,16 @@ class SdlConsoleWindow final : public ConsoleWindow {
     return escapeDownByEvents_;
   }
 
+  ViewerKey NextPlaybackKey() override {
+    std::lock_guard lock(keysLock_);
+    if (keys_.empty()) return ViewerKey::None;
+    const ViewerKey key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  bool IsTabHeld() override { return tabDown_; }
+  void DropPendingKey() override { pendingKey_ = 0; }
+
   Bitmap& WindowImage() override { return windowImage_; }
   Bitmap& BackBuffer() override { return backBuffer_; }
   std::mutex& CanvasLock() override { return canvas_; }
@@ -250,6 +261,7 @@ class SdlConsoleWindow final : public ConsoleWindow {
         break;
       case SDL_KEYUP:
         if (event.key.keysym.sym == SDLK_ESCAPE) escapeDownByEvents_ = false;
+        if (event.key.keysym.sym == SDLK_TAB) tabDown_ = false;
         break;
       case SDL_TEXTINPUT:
         if (inputActive_) EditLine([&] { TypeIntoLine(line_, text_, event.text.text); });
@@ -263,6 +275,8 @@ class SdlConsoleWindow final : public ConsoleWindow {
     if (key.sym == SDLK_ESCAPE) escapeDownByEvents_ = true;
     if (!inputActive_) {
       pendingKey_ = key.sym != 0 ? key.sym : SDL_SCANCODE_TO_KEYCODE(key.scancode);
+      if (key.sym == SDLK_TAB) tabDown_ = true;
+      QueuePlaybackKey(key.sym);
       return;
     }
     if (key.sym == SDLK_BACKSPACE) {
@@ -274,6 +288,33 @@ class SdlConsoleWindow final : public ConsoleWindow {
       if (!clipboard) return;
       EditLine([&] { TypeIntoLine(line_, text_, PastableText(clipboard)); });
       SDL_free(clipboard);
+    }
+  }
+
+  void QueuePlaybackKey(SDL_Keycode sym) {
+    const ViewerKey key = PlaybackKeyOf(sym);
+    if (key == ViewerKey::None) return;
+    std::lock_guard lock(keysLock_);
+    // A stalled playback should not gather an endless queue of repeats.
+    if (keys_.size() < MaxQueuedKeys) keys_.push_back(key);
+  }
+
+  static ViewerKey PlaybackKeyOf(SDL_Keycode sym) {
+    switch (sym) {
+      case SDLK_PERIOD: return ViewerKey::Period;
+      case SDLK_RIGHT: return ViewerKey::Right;
+      case SDLK_RIGHTBRACKET: return ViewerKey::BracketRight;
+      case SDLK_LEFTBRACKET: return ViewerKey::BracketLeft;
+      case SDLK_TAB: return ViewerKey::Tab;
+      case SDLK_BACKSPACE: return ViewerKey::BackSpace;
+      case SDLK_q: return ViewerKey::Q;
+      case SDLK_PAGEDOWN: return ViewerKey::Next;
+      case SDLK_F12: return ViewerKey::F12;
+      case SDLK_i: return ViewerKey::I;
+      case SDLK_g: return ViewerKey::G;
+      case SDLK_o: return ViewerKey::O;
+      case SDLK_F1: return ViewerKey::F1;
+      default: return ViewerKey::None;
     }
   }
 
@@ -402,6 +443,7 @@ class SdlConsoleWindow final : public ConsoleWindow {
   std::atomic<bool> presentWanted_{false};
   std::atomic<SDL_Keycode> pendingKey_{0};
   std::atomic<bool> escapeDownByEvents_{false};
+  std::atomic<bool> tabDown_{false};
   std::atomic<bool> inputActive_{false};
   std::atomic<int> completedLength_{-1};
 
@@ -413,6 +455,9 @@ class SdlConsoleWindow final : public ConsoleWindow {
   TextPainter painter_;
   LineInput line_;
   bool caretVisible_ = false;
+
+  std::mutex keysLock_;
+  std::deque<ViewerKey> keys_;
 
   std::mutex tasksLock_;
   std::condition_variable tasksDone_;

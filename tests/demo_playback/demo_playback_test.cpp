@@ -264,3 +264,30 @@ TEST_F(DemoPlayback, EscapePressedDuringPlaybackIsThePendingKeyOfTheWaitAfterIt)
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_NE(run.errors.find("4720 frames presented"), std::string::npos) << run.errors;
 }
+
+TEST_F(DemoPlayback, ScriptedKeysTakeAScreenshotLeaveTheAreaAndEachCountsAsAKey) {
+  const fs::path data = FreshCopy("keys");
+  const fs::path start = suiteFolder / "keys-start";
+  fs::create_directories(start);
+  std::ofstream(suiteFolder / "keys-input.txt", std::ios::binary) << "16\n";
+  // --area answers the first prompt: F12 after frame 40, Q after 60, then the typed 16 plays
+  // the area in full, whose end wait the pending Q must not end: the end of input ends it.
+  const std::string command = "cd " + Quote(start) + " && " + KORVANE_VIEWER_EXE +
+                              " --headless --unpaced --data " + Quote(data) +
+                              " --area=16 --keys-at 40:F12,60:q < " +
+                              Quote(suiteFolder / "keys-input.txt") + " > " +
+                              Quote(suiteFolder / "keys-out.txt") + " 2> " +
+                              Quote(suiteFolder / "keys-err.txt");
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  std::stringstream err, out;
+  err << std::ifstream(suiteFolder / "keys-err.txt").rdbuf();
+  out << std::ifstream(suiteFolder / "keys-out.txt").rdbuf();
+  EXPECT_NE(err.str().find(" 2420 frames presented"), std::string::npos) << err.str();
+  // After the loading's record numbers: the answer given, then the prompt answered from input.
+  EXPECT_TRUE(out.str().ends_with("\nAREA=16\nAREA=16\n")) << out.str();
+  const RgbImage shot = ReadPng((start / "korvane-16-39.png").string());
+  EXPECT_EQ(shot.width, 512);
+  EXPECT_EQ(shot.height, 368);
+}
