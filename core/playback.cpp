@@ -156,6 +156,7 @@ bool Playback::Step() {
     controller.StartArea();
     return false;
   }
+  if (controller.TakeOverlayChange() && Holding()) viewer_.presentSink->Repaint();
   if (Holding()) {
     if (controller.TakeStep() && row_ >= LastPlaybackRow) {
       PlayNext();  // presented; the pause goes on
@@ -187,10 +188,17 @@ bool PlayRowsFrom(Viewer& viewer, std::int32_t area, std::int32_t startRow) {
 
 namespace {
 
+// Under the frame, on the text layer: the end of an area's note.
+constexpr int EndNoteLine = BufferHeight / 16 + 1;
+
 void PlayAnswer(Viewer& viewer, gfx::ConsoleWindow& console, std::int32_t area,
                 std::int32_t startRow) {
   console.ClearConsole(3);
   if (PlayRowsFrom(viewer, area, startRow)) {
+    if (viewer.controller.overlays.status) {
+      console.SetTextPosition(0, EndNoteLine);
+      console.PrintText("press a key");
+    }
     console.WaitKey();
   } else {
     viewer.controller.ForgetLeaveKey();
@@ -201,7 +209,14 @@ void PlayAnswer(Viewer& viewer, gfx::ConsoleWindow& console, std::int32_t area,
 
 void PlayAreaOnce(Viewer& viewer, gfx::ConsoleWindow& console) {
   console.ClearConsole(3);
+  if (viewer.controller.overlays.status && viewer.controller.lastAnswerRefused) {
+    // Under the prompt, which stays where it always is.
+    console.SetTextPosition(0, 1);
+    console.PrintText("1–16");
+    console.SetTextPosition(0, 0);
+  }
   const std::int32_t area = console.InputNumber("AREA=");
+  viewer.controller.lastAnswerRefused = area < FirstArea || area > LastArea;
   if (area < FirstArea || area > LastArea) return;
   PlayAnswer(viewer, console, area, AreaStartRow(area));
 }

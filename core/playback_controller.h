@@ -63,6 +63,8 @@ class PlaybackController {
   bool TakeOverlayChange();
   // A short note for the status line, such as the screenshot's name.
   std::string notice;
+  // The last AREA= answer was outside 1..16: with the status line on, the next prompt says so.
+  bool lastAnswerRefused = false;
 
   // Reads every key pressed since the last call.
   void ReadKeys();

@@ -129,8 +129,9 @@ int RunViewer(const ViewerOptions& options) {
     const Viewer* played = viewer.get();
     gfx::SetProcessEndHook([played, start] { ReportPresentedFrames(*played, start); });
   }
+  viewer->controller.overlays.status = options.viewing.status;
   FirstAnswer first;
   first.area = options.viewing.area;
-  if (options.viewing.startRow != ViewingOptions().startRow) first.startRow = options.viewing.startRow;
+  first.startRow = options.viewing.startRow;
   PlayArea(*viewer, *console, first);
 }

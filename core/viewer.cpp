@@ -11,7 +11,9 @@ Viewer::Viewer(std::filesystem::path folder, const ViewerServices& services)
       window(services.window),
       controller(services.clock != nullptr ? *services.clock : gfx::SystemClock(), services.escape,
                  services.unpaced, services.keys) {
-  pipeline.Add(std::make_unique<PresentSink>(surfaces.FrameBuffer));
+  presentSink = static_cast<PresentSink*>(
+      &pipeline.Add(std::make_unique<PresentSink>(surfaces.FrameBuffer)));
+  presentSink->SetOverlay(&overlay);
 }
 
 void LoadViewerFiles(Viewer& viewer, TextOutput& progress) {

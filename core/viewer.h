@@ -7,6 +7,7 @@
 #include "core/frame_pacing.h"
 #include "core/frame_sinks.h"
 #include "core/glyph_text.h"
+#include "core/overlays.h"
 #include "core/playback.h"
 #include "core/playback_controller.h"
 #include "core/viewer_surfaces.h"
@@ -50,6 +51,8 @@ class Viewer {
   BoxPoint lastBoxPoint;
   FramePipeline pipeline;
   PlaybackController controller;
+  ViewerOverlay overlay{*this};
+  PresentSink* presentSink = nullptr;  // the pipeline's first sink
 };
 
 // Start-up's loading, in its order: the assets, the map grid, the kind map, the mover path

@@ -9,6 +9,7 @@
 #include "core/playback.h"
 #include "core/viewer.h"
 #include "objects/playfield.h"
+#include "tests/support/same_pixels.h"
 
 namespace {
 
@@ -52,14 +53,6 @@ struct PlacedViewer {
 };
 
 }  // namespace
-
-bool SamePixels(const gfx::Bitmap& a, const gfx::Bitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (a.Row(y)[x] != b.Row(y)[x]) return false;
-  return true;
-}
 
 TEST(PlaybackSeek, WhatTheTopRowKeepsIsThereAfterASeekPastIt) {
   constexpr std::int32_t KeptFrom = 200;
