@@ -16,9 +16,6 @@ bool ParseInt(std::string_view text, std::int32_t low, std::int32_t high, std::i
   return true;
 }
 
-constexpr int MaxScale = 6;
-constexpr int MaxExportScale = 8;
-
 }  // namespace
 
 bool ParseViewingOption(std::string_view name, const std::function<bool(std::string_view&)>& value,
@@ -48,20 +45,6 @@ bool ParseViewingOption(std::string_view name, const std::function<bool(std::str
   if (name == "--start-row")
     return number(LastPlaybackRow, AreaStartRow(FirstArea), options.startRow, "a map row");
   if (name == "--status") return options.status = true;
-  if (name == "--scale") return number(1, MaxScale, options.scale, "a scale from 1 to 6");
-  if (name == "--fullscreen") return options.fullscreen = true;
-  if (name == "--export-area")
-    return number(FirstArea, LastArea, options.exportArea, "an area from 1 to 16");
-  if (name == "--export-scale")
-    return number(1, MaxExportScale, options.exportScale, "a scale from 1 to 8");
-  if (name == "--output" || name == "--export-all" || name == "--layers") {
-    if (!value(text)) return false;
-    std::string& out = name == "--output"       ? options.exportOutput
-                       : name == "--export-all" ? options.exportAllFolder
-                                                : options.layers;
-    out = text;
-    return true;
-  }
   known = false;
   return false;
 }
@@ -78,14 +61,6 @@ bool CheckViewingOptions(const ViewingOptions& options, std::string& error) {
       return false;
     }
   }
-  if (options.exportArea != 0 && options.exportOutput.empty()) {
-    error = "--export-area needs --output FILE.png";
-    return false;
-  }
-  if (options.exportArea != 0 && !options.exportAllFolder.empty()) {
-    error = "--export-area and --export-all exclude each other";
-    return false;
-  }
   return true;
 }
 
@@ -94,17 +69,10 @@ std::string ViewingHelpText() {
          "  --start-row R       with --area: play the area from row R on; the rows above it\n"
          "                      are played through without being shown\n"
          "  --status            show the status line from the start (key I)\n"
-         "  --scale N           window scale 1-6, nearest neighbour (default 1)\n"
-         "  --fullscreen        the largest integer scale that fits the screen\n"
          "  --keys-at K:KEY[,K:KEY...]  headless only: press KEY when K frames have been\n"
          "                      presented, counted as --escape-at counts. KEY is one of\n"
          "                      period Right bracketright bracketleft Tab BackSpace q Next\n"
-         "                      F12 i g o F1; Tab counts as held until the next frame\n"
-         "  --export-area N     write area N as one picture, with no window\n"
-         "  --output FILE.png   the export's picture; FILE.json lists its objects\n"
-         "  --export-all DIR    write DIR/area-01.png ... area-16.png, each with its JSON\n"
-         "  --layers LIST       what an export draws: map,labels,objects,paths (default all)\n"
-         "  --export-scale N    scale the export by N, nearest neighbour (default 1)\n";
+         "                      F12 i g o F1; Tab counts as held until the next frame\n";
 }
 
 std::string PlaybackKeysHelpText() {
@@ -118,7 +86,5 @@ std::string PlaybackKeysHelpText() {
          "  Page Down           skip 32 rows ahead\n"
          "  Backspace or Q      leave the area, back to AREA=\n"
          "  I G O F1            status line, tile grid, object boxes, this help card\n"
-         "  F12                 screenshot korvane-<area>-<frame>.png in the start folder\n"
-         "  F11 or Alt+Enter    fullscreen on and off\n"
-         "  Ctrl+= and Ctrl+-   window scale up and down\n";
+         "  F12                 screenshot korvane-<area>-<frame>.png in the start folder\n";
 }

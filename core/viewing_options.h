@@ -1,5 +1,4 @@
-// The options of viewing: playback keys scripted headless, where to start, overlays, window
-// size and the area export.
+// The options of viewing: playback keys scripted headless, where to start, and the overlays.
 #pragma once
 
 #include <cstdint>
@@ -15,15 +14,6 @@ struct ViewingOptions {
   std::int32_t area = 0;                  // --area N; 0: the prompt asks
   std::int32_t startRow = INT32_MAX;      // --start-row R; INT32_MAX: the area's first row
   bool status = false;                    // --status
-  int scale = 1;                          // --scale N
-  bool fullscreen = false;                // --fullscreen
-  int exportArea = 0;                     // --export-area N
-  std::string exportOutput;               // --output FILE.png
-  std::string exportAllFolder;            // --export-all DIR
-  std::string layers = "map,labels,objects,paths";  // --layers
-  int exportScale = 1;                    // --export-scale N
-
-  bool Exports() const { return exportArea != 0 || !exportAllFolder.empty(); }
 };
 
 // `value` fetches the option's value (from "=value" or the next argument). `known` is false

@@ -46,9 +46,9 @@ TEST(CommandLine, RefusesBadInput) {
 TEST(CommandLine, ReadsTheViewingOptionsInBothForms) {
   for (const std::vector<const char*>& args :
        {std::vector<const char*>{"--area", "3", "--start-row", "-39", "--keys-at", "5:period,9:Next",
-                                 "--scale", "4", "--status", "--data", "d"},
+                                 "--capture-every", "4", "--status", "--data", "d"},
         std::vector<const char*>{"--area=3", "--start-row=-39", "--keys-at=5:period,9:Next",
-                                 "--scale=4", "--status", "--data=d"}}) {
+                                 "--capture-every=4", "--status", "--data=d"}}) {
     ViewerOptions o;
     std::string error;
     ASSERT_TRUE(Parse(args, o, error)) << error;
@@ -57,7 +57,7 @@ TEST(CommandLine, ReadsTheViewingOptionsInBothForms) {
     ASSERT_EQ(o.viewing.keysAt.size(), 2u);
     EXPECT_EQ(o.viewing.keysAt[1].frame, 9u);
     EXPECT_EQ(o.viewing.keysAt[1].key, gfx::ViewerKey::Next);
-    EXPECT_EQ(o.viewing.scale, 4);
+    EXPECT_EQ(o.captureEvery, 4u);
     EXPECT_TRUE(o.viewing.status);
     EXPECT_EQ(o.dataFolder, "d");
   }
@@ -67,11 +67,9 @@ TEST(CommandLine, RefusesBadViewingOptions) {
   const std::vector<std::vector<const char*>> bad = {
       {"--area", "0"}, {"--area", "17"}, {"--start-row", "5"},  // no --area
       {"--area", "16", "--start-row", "256"},                   // above area 16's first row
-      {"--area", "1", "--start-row", "-40"}, {"--scale", "7"}, {"--scale", "0"},
-      {"--keys-at", "5"}, {"--keys-at", "5:Escape"}, {"--keys-at", ":period"},
-      {"--keys-at", "x:period"}, {"--status=1"}, {"--headless=yes"},
-      {"--export-area", "2"},  // no --output
-      {"--export-area", "2", "--output", "a.png", "--export-all", "d"}};
+      {"--area", "1", "--start-row", "-40"}, {"--keys-at", "5"}, {"--keys-at", "5:Escape"},
+      {"--keys-at", ":period"}, {"--keys-at", "x:period"}, {"--status=1"}, {"--headless=yes"},
+      {"--area="}};
   for (const auto& args : bad) {
     ViewerOptions o;
     std::string error;
@@ -87,9 +85,7 @@ TEST(CommandLine, HelpListsEveryOptionAndKey) {
   const std::string help = HelpText();
   for (const char* item :
        {"--data", "--headless", "--unpaced", "--capture ", "--capture-every", "--escape-at",
-        "--keys-at", "--area", "--start-row", "--status", "--scale", "--fullscreen",
-        "--export-area", "--output", "--export-all", "--layers", "--export-scale", "--version",
-        "--help", "--name=value", "Escape", "Right", "Tab", "Page Down", "Backspace", "F12",
-        "F11", "Alt+Enter", "Ctrl+=", "F1"})
+        "--keys-at", "--area", "--start-row", "--status", "--version", "--help", "--name=value",
+        "Escape", "Right", "Tab", "Page Down", "Backspace", "F12", "F1"})
     EXPECT_NE(help.find(item), std::string::npos) << item;
 }
