@@ -31,6 +31,8 @@ constexpr const char* HelpLines[] = {
     "BS Q     LEAVE THE AREA",
     "I G O    STATUS GRID OBJECTS",
     "F12      SCREENSHOT",
+    "F11      FULLSCREEN",
+    "CTRL+= - SCALE",
     "F1       THIS CARD",
 };
 

@@ -108,6 +108,8 @@ int RunViewer(const ViewerOptions& options) {
   console->SetSmallIcon();
   console->RemoveSizingAndBoxes();
   console->PlaceWindow(0, 0, gfx::WindowOuterWidth, gfx::WindowOuterHeight);
+  if (options.viewing.scale != 1 || options.viewing.fullscreen)
+    console->SetWindowScale(options.viewing.scale, options.viewing.fullscreen);
 
   // Every surface is constructed empty with the viewer.
   ConsoleEscapeKey escape(*console);

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/playback.h"
+#include "platform/console_window.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ bool ParseViewingOption(std::string_view name, const std::function<bool(std::str
   if (name == "--start-row")
     return number(LastPlaybackRow, AreaStartRow(FirstArea), options.startRow, "a map row");
   if (name == "--status") return options.status = true;
+  if (name == "--scale") return number(1, gfx::MaxWindowScale, options.scale, "a scale from 1 to 6");
+  if (name == "--fullscreen") return options.fullscreen = true;
   known = false;
   return false;
 }
@@ -69,6 +72,8 @@ std::string ViewingHelpText() {
          "  --start-row R       with --area: play the area from row R on; the rows above it\n"
          "                      are played through without being shown\n"
          "  --status            show the status line from the start (key I)\n"
+         "  --scale N           show the window N times its size (1-6), nearest neighbour\n"
+         "  --fullscreen        fullscreen at the largest whole scale that fits, on black\n"
          "  --keys-at K:KEY[,K:KEY...]  headless only: press KEY when K frames have been\n"
          "                      presented, counted as --escape-at counts. KEY is one of\n"
          "                      period Right bracketright bracketleft Tab BackSpace q Next\n"
@@ -86,5 +91,7 @@ std::string PlaybackKeysHelpText() {
          "  Page Down           skip 32 rows ahead\n"
          "  Backspace or Q      leave the area, back to AREA=\n"
          "  I G O F1            status line, tile grid, object boxes, this help card\n"
-         "  F12                 screenshot korvane-<area>-<frame>.png in the start folder\n";
+         "  F12                 screenshot korvane-<area>-<frame>.png in the start folder\n"
+         "  F11 or Alt+Enter    fullscreen on and off (window)\n"
+         "  Ctrl+= and Ctrl+-   window scale up and down (window)\n";
 }

@@ -1,4 +1,5 @@
-// The options of viewing: playback keys scripted headless, where to start, and the overlays.
+// The options of viewing: playback keys scripted headless, where to start, the overlays and
+// the window's size.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,8 @@ struct ViewingOptions {
   std::int32_t area = 0;                  // --area N; 0: the prompt asks
   std::int32_t startRow = INT32_MAX;      // --start-row R; INT32_MAX: the area's first row
   bool status = false;                    // --status
+  int scale = 1;                          // --scale N
+  bool fullscreen = false;                // --fullscreen
 };
 
 // `value` fetches the option's value (from "=value" or the next argument). `known` is false

@@ -49,7 +49,16 @@ class ConsoleWindow : public WindowCanvas {
   virtual bool IsTabHeld() { return false; }
   // Forgets the pending key, so that the key that left an area does not end the next wait.
   virtual void DropPendingKey() {}
+
+  // The window shown `scale` times its size (1-6, nearest neighbour), or fullscreen at the
+  // largest whole scale that fits, centred on black. The images keep their size.
+  virtual void SetWindowScale(int scale, bool fullscreen) {
+    (void)scale;
+    (void)fullscreen;
+  }
 };
+
+inline constexpr int MaxWindowScale = 6;
 
 struct ConsoleWindowOptions {
   bool headless = false;

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/console_font.h"
 #include "platform/console_window.h"
+#include "platform/gfx/scale.h"
 #include "platform/line_input.h"
 #include "platform/process_end.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -114,7 +115,7 @@ class SdlConsoleWindow final : public ConsoleWindow {
       }
       const int clientWidth = std::max(outerWidth - left - right, 1);
       const int clientHeight = std::max(outerHeight - top - bottom, 1);
-      SDL_SetWindowSize(window_, clientWidth, clientHeight);
+      SDL_SetWindowSize(window_, clientWidth * scale_, clientHeight * scale_);
       // SDL places the client area; the frame's corner goes to (x, y).
       SDL_SetWindowPosition(window_, x + left, y + top);
       SDL_RaiseWindow(window_);
@@ -173,6 +174,13 @@ class SdlConsoleWindow final : public ConsoleWindow {
   }
   bool IsTabHeld() override { return tabDown_; }
   void DropPendingKey() override { pendingKey_ = 0; }
+
+  void SetWindowScale(int scale, bool fullscreen) override {
+    RunOnWindowThread([=, this] {
+      fullscreen_ = fullscreen;
+      ApplyScale(scale);
+    });
+  }
 
   Bitmap& WindowImage() override { return windowImage_; }
   Bitmap& BackBuffer() override { return backBuffer_; }
@@ -252,7 +260,8 @@ class SdlConsoleWindow final : public ConsoleWindow {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndProcessNow();
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SHOWN) {
+            event.window.event == SDL_WINDOWEVENT_SHOWN ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           PaintAll();
         }
         break;
@@ -273,6 +282,7 @@ class SdlConsoleWindow final : public ConsoleWindow {
 
   void OnKeyDown(const SDL_Keysym& key) {
     if (key.sym == SDLK_ESCAPE) escapeDownByEvents_ = true;
+    if (HandleScaleKey(key)) return;
     if (!inputActive_) {
       pendingKey_ = key.sym != 0 ? key.sym : SDL_SCANCODE_TO_KEYCODE(key.scancode);
       if (key.sym == SDLK_TAB) tabDown_ = true;
@@ -289,6 +299,67 @@ class SdlConsoleWindow final : public ConsoleWindow {
       EditLine([&] { TypeIntoLine(line_, text_, PastableText(clipboard)); });
       SDL_free(clipboard);
     }
+  }
+
+  // F11 or Alt+Enter, Ctrl+= and Ctrl+-: the window's own keys, at any time.
+  bool HandleScaleKey(const SDL_Keysym& key) {
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    if (key.sym == SDLK_F11 || ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) &&
+                                (key.mod & KMOD_ALT) != 0)) {
+      fullscreen_ = !fullscreen_;
+      ApplyScale(scale_);
+      return true;
+    }
+    if (ctrl && (key.sym == SDLK_EQUALS || key.sym == SDLK_PLUS || key.sym == SDLK_KP_PLUS)) {
+      ApplyScale(scale_ + 1);
+      return true;
+    }
+    if (ctrl && (key.sym == SDLK_MINUS || key.sym == SDLK_KP_MINUS)) {
+      ApplyScale(scale_ - 1);
+      return true;
+    }
+    return false;
+  }
+
+  // Window thread: the window's size for the scale, or the whole screen.
+  void ApplyScale(int scale) {
+    scale_ = std::clamp(scale, 1, MaxWindowScale);
+    if (fullscreen_) {
+      EnterFullscreen();
+    } else {
+      LeaveFullscreen();
+      int width = 0, height = 0;
+      {
+        std::lock_guard lock(canvas_);
+        width = windowImage_.Width();
+        height = windowImage_.Height();
+      }
+      SDL_SetWindowSize(window_, width * scale_, height * scale_);
+    }
+    Upload();
+  }
+
+  // A borderless window over the whole display, which is all there is without a window
+  // manager; then the window manager's own fullscreen, where there is one.
+  void EnterFullscreen() {
+    if (coveringDisplay_) return;
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) return;
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_RaiseWindow(window_);
+    coveringDisplay_ = true;
+  }
+
+  void LeaveFullscreen() {
+    if (!coveringDisplay_) return;
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    coveringDisplay_ = false;
   }
 
   void QueuePlaybackKey(SDL_Keycode sym) {
@@ -385,15 +456,30 @@ class SdlConsoleWindow final : public ConsoleWindow {
     if (!screen) return;
     {
       std::lock_guard lock(canvas_);
-      const int width = std::min(screen->w, windowImage_.Width());
-      const int height = std::min(screen->h, windowImage_.Height());
+      const Bitmap& shown = ScaledImage(screen->w, screen->h);
+      const int width = std::min(screen->w, shown.Width());
+      const int height = std::min(screen->h, shown.Height());
       if (width > 0 && height > 0) {
-        SDL_ConvertPixels(width, height, WindowImageFormat, windowImage_.Data(),
-                          windowImage_.Width() * 4, screen->format->format, screen->pixels,
-                          screen->pitch);
+        SDL_ConvertPixels(width, height, WindowImageFormat, shown.Data(), shown.Width() * 4,
+                          screen->format->format, screen->pixels, screen->pitch);
       }
     }
     SDL_UpdateWindowSurface(window_);
+  }
+
+  // Under the canvas lock: the window image as the screen shows it, enlarged by the scale or
+  // to fit the whole screen, centred on black.
+  const Bitmap& ScaledImage(int screenWidth, int screenHeight) {
+    if (scale_ == 1 && !fullscreen_) return windowImage_;
+    const int w = windowImage_.Width(), h = windowImage_.Height();
+    const int factor = fullscreen_ ? FitScale(screenWidth, screenHeight, w, h) : scale_.load();
+    if (scaled_.Width() != screenWidth || scaled_.Height() != screenHeight) {
+      scaled_ = Bitmap(screenWidth, screenHeight);
+    }
+    const int left = fullscreen_ ? (screenWidth - w * factor) / 2 : 0;
+    const int top = fullscreen_ ? (screenHeight - h * factor) / 2 : 0;
+    ScaleInteger(windowImage_, scaled_, factor, left, top);
+    return scaled_;
   }
 
   void Wake() {
@@ -444,6 +530,8 @@ class SdlConsoleWindow final : public ConsoleWindow {
   std::atomic<SDL_Keycode> pendingKey_{0};
   std::atomic<bool> escapeDownByEvents_{false};
   std::atomic<bool> tabDown_{false};
+  std::atomic<int> scale_{1};
+  std::atomic<bool> fullscreen_{false};
   std::atomic<bool> inputActive_{false};
   std::atomic<int> completedLength_{-1};
 
@@ -455,6 +543,10 @@ class SdlConsoleWindow final : public ConsoleWindow {
   TextPainter painter_;
   LineInput line_;
   bool caretVisible_ = false;
+  Bitmap scaled_;  // black where the enlarged picture does not reach
+  // Window thread only: fullscreen on, and where the window was before.
+  bool coveringDisplay_ = false;
+  int windowedX_ = 0, windowedY_ = 0;
 
   std::mutex keysLock_;
   std::deque<ViewerKey> keys_;

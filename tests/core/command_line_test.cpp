@@ -46,9 +46,11 @@ TEST(CommandLine, RefusesBadInput) {
 TEST(CommandLine, ReadsTheViewingOptionsInBothForms) {
   for (const std::vector<const char*>& args :
        {std::vector<const char*>{"--area", "3", "--start-row", "-39", "--keys-at", "5:period,9:Next",
-                                 "--capture-every", "4", "--status", "--data", "d"},
+                                 "--capture-every", "4", "--status", "--data", "d", "--scale",
+                                 "6", "--fullscreen"},
         std::vector<const char*>{"--area=3", "--start-row=-39", "--keys-at=5:period,9:Next",
-                                 "--capture-every=4", "--status", "--data=d"}}) {
+                                 "--capture-every=4", "--status", "--data=d", "--scale=6",
+                                 "--fullscreen"}}) {
     ViewerOptions o;
     std::string error;
     ASSERT_TRUE(Parse(args, o, error)) << error;
@@ -60,6 +62,8 @@ TEST(CommandLine, ReadsTheViewingOptionsInBothForms) {
     EXPECT_EQ(o.captureEvery, 4u);
     EXPECT_TRUE(o.viewing.status);
     EXPECT_EQ(o.dataFolder, "d");
+    EXPECT_EQ(o.viewing.scale, 6);
+    EXPECT_TRUE(o.viewing.fullscreen);
   }
 }
 
@@ -69,7 +73,7 @@ TEST(CommandLine, RefusesBadViewingOptions) {
       {"--area", "16", "--start-row", "256"},                   // above area 16's first row
       {"--area", "1", "--start-row", "-40"}, {"--keys-at", "5"}, {"--keys-at", "5:Escape"},
       {"--keys-at", ":period"}, {"--keys-at", "x:period"}, {"--status=1"}, {"--headless=yes"},
-      {"--area="}};
+      {"--area="}, {"--scale", "7"}, {"--scale", "0"}, {"--fullscreen=1"}};
   for (const auto& args : bad) {
     ViewerOptions o;
     std::string error;
@@ -85,7 +89,8 @@ TEST(CommandLine, HelpListsEveryOptionAndKey) {
   const std::string help = HelpText();
   for (const char* item :
        {"--data", "--headless", "--unpaced", "--capture ", "--capture-every", "--escape-at",
-        "--keys-at", "--area", "--start-row", "--status", "--version", "--help", "--name=value",
-        "Escape", "Right", "Tab", "Page Down", "Backspace", "F12", "F1"})
+        "--keys-at", "--area", "--start-row", "--status", "--scale", "--fullscreen", "--version",
+        "--help", "--name=value", "Escape", "Right", "Tab", "Page Down", "Backspace", "F12",
+        "F11", "Alt+Enter", "Ctrl+=", "F1"})
     EXPECT_NE(help.find(item), std::string::npos) << item;
 }
