@@ -1,7 +1,7 @@
 // The screenshot key's file.
 #include "core/screenshot.h"
 
-#include "core/frame_capture.h"
+#include "platform/png_writer.h"
 #include "core/playback.h"
 #include "core/viewer.h"
 
@@ -14,6 +14,6 @@ void Playback::TakeScreenshot() {
   const std::uint64_t handed = viewer_.pipeline.FramesHanded();
   const std::string name = ScreenshotName(area_, handed == 0 ? 0 : handed - 1);
   // The working folder is still the one the viewer was started in.
-  const bool written = frame != nullptr && WritePng(*frame, name);
+  const bool written = frame != nullptr && gfx::WritePng(*frame, name);
   viewer_.controller.notice = written ? "saved " + name : "cannot write " + name;
 }
