@@ -23,18 +23,20 @@ const gfx::Colorref CardColour = gfx::Rgb(0, 0, 96);
 
 constexpr const char* HelpLines[] = {
     "KEYS",
-    "ESC      PAUSE / RESUME",
-    ". RIGHT  ONE FRAME (PAUSED)",
-    "] [      SPEED UP / DOWN",
-    "TAB      UNLIMITED WHILE HELD",
-    "PG DN    SKIP 32 ROWS",
-    "BS Q     LEAVE THE AREA",
-    "I G O    STATUS GRID OBJECTS",
-    "F12      SCREENSHOT",
-    "F11      FULLSCREEN",
-    "CTRL+= - SCALE",
-    "F1       THIS CARD",
+    "ESC     PAUSE / RESUME",
+    ". RIGHT ONE FRAME, PAUSED",
+    "] [     SPEED UP / DOWN",
+    "TAB     UNLIMITED, HELD",
+    "PG DN   SKIP 32 ROWS",
+    "BS Q    LEAVE THE AREA",
+    "I G O   STATUS GRID BOXES",
+    "F12     SCREENSHOT",
+    "F11     FULLSCREEN",
+    "CTRL+-= SCALE",
+    "F1      THIS CARD",
 };
+// Wide enough for the longest line, narrow enough to stay inside the playfield.
+constexpr int HelpCells = 26;
 
 }  // namespace
 
@@ -132,8 +134,8 @@ void ViewerOverlay::DrawObjects(gfx::Bitmap& picture) {
 
 void ViewerOverlay::DrawHelp(gfx::Bitmap& picture) {
   constexpr int Lines = static_cast<int>(std::size(HelpLines));
-  const int left = PlayfieldLeft + 8, top = ScreenTop + 8;
-  gfx::DrawRectangle(picture, left, top, left + 30 * GlyphCellSize, top + (Lines + 1) * 10,
-                     BoxColour, CardColour);
+  const int left = PlayfieldLeft + 4, top = ScreenTop + 8;
+  gfx::DrawRectangle(picture, left, top, left + HelpCells * GlyphCellSize + 8,
+                     top + (Lines + 1) * 10, BoxColour, CardColour);
   for (int i = 0; i < Lines; ++i) DrawText(picture, left + 4, top + 6 + i * 10, HelpLines[i]);
 }

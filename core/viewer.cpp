@@ -16,8 +16,8 @@ Viewer::Viewer(std::filesystem::path folder, const ViewerServices& services)
   presentSink->SetOverlay(&overlay);
 }
 
-void LoadViewerFiles(Viewer& viewer, TextOutput& progress) {
-  LoadAssets(viewer);
+void LoadViewerFiles(Viewer& viewer, TextOutput& progress, GeneratedMasks masks) {
+  LoadAssets(viewer, nullptr, masks);
   LoadMapGrid(viewer.mapGrid, viewer.dataFolder / MapGridFileName);
   BuildKindMap(viewer.kindMap);
   LoadMoverPathTable(viewer.moverPathTable, viewer.rowTriggers,

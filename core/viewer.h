@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/asset_loading.h"
 #include "core/frame_pacing.h"
 #include "core/frame_sinks.h"
 #include "core/glyph_text.h"
@@ -57,4 +58,5 @@ class Viewer {
 
 // Start-up's loading, in its order: the assets, the map grid, the kind map, the mover path
 // table and then the ground object table, whose record numbers are shown on progress.
-void LoadViewerFiles(Viewer& viewer, TextOutput& progress);
+void LoadViewerFiles(Viewer& viewer, TextOutput& progress,
+                     GeneratedMasks masks = GeneratedMasks::Written);

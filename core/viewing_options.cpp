@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "core/area_export.h"
 #include "core/playback.h"
 #include "platform/console_window.h"
 
@@ -16,6 +17,9 @@ bool ParseInt(std::string_view text, std::int32_t low, std::int32_t high, std::i
   out = value;
   return true;
 }
+
+// A 2,048-line picture 8 times over is already 16,384 lines high.
+constexpr int MaxExportScale = 8;
 
 }  // namespace
 
@@ -48,11 +52,35 @@ bool ParseViewingOption(std::string_view name, const std::function<bool(std::str
   if (name == "--status") return options.status = true;
   if (name == "--scale") return number(1, gfx::MaxWindowScale, options.scale, "a scale from 1 to 6");
   if (name == "--fullscreen") return options.fullscreen = true;
+  if (name == "--export-area")
+    return number(FirstArea, LastArea, options.exportArea, "an area from 1 to 16");
+  if (name == "--export-scale")
+    return number(1, MaxExportScale, options.exportScale, "a scale from 1 to 8");
+  if (name == "--output" || name == "--export-all" || name == "--layers") {
+    if (!value(text)) return false;
+    std::string& out = name == "--output"       ? options.exportOutput
+                       : name == "--export-all" ? options.exportAllFolder
+                                                : options.layers;
+    out = text;
+    if (name == "--layers") {
+      ExportLayers layers;
+      return ParseExportLayers(text, layers, error);
+    }
+    return true;
+  }
   known = false;
   return false;
 }
 
 bool CheckViewingOptions(const ViewingOptions& options, std::string& error) {
+  if (options.exportArea != 0 && options.exportOutput.empty()) {
+    error = "--export-area needs --output FILE.png";
+    return false;
+  }
+  if (!options.exportOutput.empty() && options.exportArea == 0) {
+    error = "--output goes with --export-area";
+    return false;
+  }
   if (options.startRow != INT32_MAX) {
     if (options.area == 0) {
       error = "--start-row needs --area";
@@ -77,7 +105,13 @@ std::string ViewingHelpText() {
          "  --keys-at K:KEY[,K:KEY...]  headless only: press KEY when K frames have been\n"
          "                      presented, counted as --escape-at counts. KEY is one of\n"
          "                      period Right bracketright bracketleft Tab BackSpace q Next\n"
-         "                      F12 i g o F1; Tab counts as held until the next frame\n";
+         "                      F12 i g o F1; Tab counts as held until the next frame\n"
+         "  --export-area N     with no window, write area N as one picture: its 256 rows,\n"
+         "                      the row labels, every object it spawns and the movers' paths\n"
+         "  --output FILE.png   the export's picture; FILE.json beside it lists the objects\n"
+         "  --export-all DIR    write DIR/area-01.png ... area-16.png, each with its JSON\n"
+         "  --layers LIST       what an export draws, of map,labels,objects,paths (all)\n"
+         "  --export-scale N    enlarge the export N times (1-8), nearest neighbour\n";
 }
 
 std::string PlaybackKeysHelpText() {

@@ -1,5 +1,5 @@
-// The options of viewing: playback keys scripted headless, where to start, the overlays and
-// the window's size.
+// The options of viewing: playback keys scripted headless, where to start, the overlays, the
+// window's size and the area export.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,13 @@ struct ViewingOptions {
   bool status = false;                    // --status
   int scale = 1;                          // --scale N
   bool fullscreen = false;                // --fullscreen
+  std::int32_t exportArea = 0;            // --export-area N
+  std::string exportOutput;               // --output FILE.png
+  std::string exportAllFolder;            // --export-all DIR
+  std::string layers = "map,labels,objects,paths";  // --layers
+  int exportScale = 1;                    // --export-scale N
+
+  bool Exports() const { return exportArea != 0 || !exportAllFolder.empty(); }
 };
 
 // `value` fetches the option's value (from "=value" or the next argument). `known` is false

@@ -77,7 +77,9 @@ TEST(CommandLine, RefusesBadViewingOptions) {
       {"--area", "16", "--start-row", "256"},                   // above area 16's first row
       {"--area", "1", "--start-row", "-40"}, {"--keys-at", "5"}, {"--keys-at", "5:Escape"},
       {"--keys-at", ":period"}, {"--keys-at", "x:period"}, {"--status=1"}, {"--headless=yes"},
-      {"--area="}, {"--scale", "7"}, {"--scale", "0"}, {"--fullscreen=1"}};
+      {"--area="}, {"--scale", "7"}, {"--scale", "0"}, {"--fullscreen=1"},
+      {"--export-area", "2"}, {"--output", "a.png"}, {"--export-area", "17", "--output", "a.png"},
+      {"--export-all", "d", "--layers", "map,grid"}, {"--export-all", "d", "--export-scale", "9"}};
   for (const auto& args : bad) {
     ViewerOptions o;
     std::string error;
@@ -87,13 +89,25 @@ TEST(CommandLine, RefusesBadViewingOptions) {
   ViewerOptions o;
   std::string error;
   EXPECT_TRUE(Parse({"--area", "16", "--start-row", "255"}, o, error)) << error;
+  ViewerOptions exports;
+  ASSERT_TRUE(Parse({"--export-area=4", "--output=x.png", "--layers=map,paths", "--export-scale=8",
+                     "--export-all", "d"},
+                    exports, error))
+      << error;
+  EXPECT_TRUE(exports.viewing.Exports());
+  EXPECT_EQ(exports.viewing.exportArea, 4);
+  EXPECT_EQ(exports.viewing.exportOutput, "x.png");
+  EXPECT_EQ(exports.viewing.exportAllFolder, "d");
+  EXPECT_EQ(exports.viewing.layers, "map,paths");
+  EXPECT_EQ(exports.viewing.exportScale, 8);
 }
 
 TEST(CommandLine, HelpListsEveryOptionAndKey) {
   const std::string help = HelpText();
   for (const char* item :
        {"--data", "--headless", "--unpaced", "--capture ", "--capture-every", "--escape-at",
-        "--keys-at", "--area", "--start-row", "--status", "--scale", "--fullscreen", "--version",
+        "--keys-at", "--area", "--start-row", "--status", "--scale", "--fullscreen",
+        "--export-area", "--output", "--export-all", "--layers", "--export-scale", "--version",
         "--help", "--name=value", "Escape", "Right", "Tab", "Page Down", "Backspace", "F12",
         "F11", "Alt+Enter", "Ctrl+=", "F1"})
     EXPECT_NE(help.find(item), std::string::npos) << item;

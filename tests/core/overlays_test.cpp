@@ -75,6 +75,12 @@ TEST(Overlays, LeaveTheFramesUnchangedAndShowOnTheWindow) {
   const int gridX = PlayfieldLeft + 8 * 27, y = PlayfieldTop + TopMargin + 4;
   EXPECT_EQ(overlaidWindow.PixelAt(gridX, y), gfx::Rgb(72, 72, 72));
   EXPECT_EQ(plainWindow.PixelAt(gridX, y), 0x00A0B0u);
+  // The last frame is a row's sub-step 7: its tiles, entered at line 17 and moved 7 lines
+  // since, have their top edges on multiples of 8, the screen's top line among them.
+  const int inside = PlayfieldLeft + 4, screenTop = PlayfieldTop + TopMargin;
+  EXPECT_EQ(overlaidWindow.PixelAt(inside, screenTop), gfx::Rgb(72, 72, 72));
+  EXPECT_EQ(overlaidWindow.PixelAt(inside, screenTop + 1), 0x00A0B0u);
+  EXPECT_EQ(overlaidWindow.PixelAt(inside, screenTop - 1), frame.PixelAt(inside, screenTop - 1));
 }
 
 TEST(Overlays, StatusLineAddsTheAnswerRangeUnderThePromptAndTheEndNote) {

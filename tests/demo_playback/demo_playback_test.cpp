@@ -291,3 +291,43 @@ TEST_F(DemoPlayback, ScriptedKeysTakeAScreenshotLeaveTheAreaAndEachCountsAsAKey)
   EXPECT_EQ(shot.width, 512);
   EXPECT_EQ(shot.height, 368);
 }
+
+TEST_F(DemoPlayback, ExportAllWritesEveryAreaWithTheTablesObjectsAndNoMask) {
+  const fs::path data = FreshCopy("export");
+  const fs::path pictures = suiteFolder / "export-pictures";
+  const std::string command = std::string(KORVANE_VIEWER_EXE) + " --export-all=" + Quote(pictures) +
+                              " --data " + Quote(data) + " 2> " + Quote(suiteFolder / "export-err.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(MaskFiles(data), 0) << "masks are generated in memory only";
+
+  // Every ground record of an area's rows is listed, but the release, which spawns nothing;
+  // a cluster brings four companions.
+  const std::vector<GroundRecord> records = ReadGroundRecords(data / "ground_chr_data.csv");
+  for (int area = 1; area <= 16; ++area) {
+    char name[16];
+    std::snprintf(name, sizeof name, "area-%02d", area);
+    const RgbImage picture = ReadPng((pictures / (std::string(name) + ".png")).string());
+    EXPECT_EQ(picture.width, 264) << name;
+    EXPECT_EQ(picture.height, 2048) << name;
+    std::stringstream json;
+    json << std::ifstream(pictures / (std::string(name) + ".json")).rdbuf();
+    const std::string text = json.str();
+    const int firstRow = (16 - area) * 256;
+    int expected = 0;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      const GroundRecord& r = records[k];
+      if (r.row < firstRow || r.row > firstRow + 255 || r.code == 13) continue;
+      expected += r.code == 7 ? 5 : 1;
+      const std::string entry = "\"record\": " + std::to_string(k + 1) + ", \"code\": " +
+                                std::to_string(r.code) + ", \"kind\": " +
+                                std::to_string(KindOf(r.code)) + ", \"spawnRow\": " +
+                                std::to_string(r.row);
+      EXPECT_NE(text.find(entry), std::string::npos) << name << ": " << entry;
+    }
+    int listed = 0;
+    for (std::size_t at = text.find("ground_chr_data.csv"); at != std::string::npos;
+         at = text.find("ground_chr_data.csv", at + 1))
+      ++listed;
+    EXPECT_EQ(listed, expected) << name;
+  }
+}
