@@ -2,36 +2,23 @@
 // none on disk) to the last picture and JSON file written: it is to take under 2 s.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 
 #include "bench/demo_folder_for_bench.h"
-#include "core/area_export.h"
-#include "core/playback.h"
-#include "core/viewer.h"
+#include "core/command_line.h"
+#include "core/export_start.h"
 
 namespace {
 
 std::filesystem::path demoFolder;
 std::filesystem::path outputFolder;
 
-class NoProgress final : public TextOutput {
- public:
-  void SetTextPosition(int, int) override {}
-  void PrintText(std::string_view) override {}
-};
-
+// The --export-all run as the command line starts it.
 void BM_ExportAllDemoAreas(benchmark::State& state) {
+  ViewerOptions options;
+  options.dataFolder = demoFolder.string();
+  options.viewing.exportAllFolder = outputFolder.string();
   for (auto _ : state) {
-    ViewerServices services;
-    services.unpaced = true;
-    const auto viewer = std::make_unique<Viewer>(demoFolder, services);
-    NoProgress progress;
-    LoadViewerFiles(*viewer, progress, GeneratedMasks::InMemory);
-    for (std::int32_t area = FirstArea; area <= LastArea; ++area) {
-      std::string error;
-      const std::string path = (outputFolder / ("area-" + std::to_string(area) + ".png")).string();
-      if (!ExportArea(*viewer, area, path, ExportLayers{}, 1, error)) state.SkipWithError(error.c_str());
-    }
+    if (RunExport(options) != 0) state.SkipWithError("the export failed");
   }
 }
 BENCHMARK(BM_ExportAllDemoAreas)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -19,7 +19,8 @@ void FramePipeline::Hand(std::int32_t area, std::int32_t row, int subStep,
 void PresentSink::OnFrame(const FrameInfo& info, const gfx::Bitmap& frame) {
   last_ = info;
   presented_ = true;
-  if (overlay_ == nullptr || !overlay_->Active()) {
+  overlaid_ = overlay_ != nullptr && overlay_->Active();
+  if (!overlaid_) {
     frameBuffer_.Put(0, 0, gfx::RopSrcCopy);
     return;
   }
@@ -31,5 +32,7 @@ void PresentSink::OnFrame(const FrameInfo& info, const gfx::Bitmap& frame) {
 }
 
 void PresentSink::Repaint() {
-  if (presented_ && frameBuffer_.Bitmap() != nullptr) OnFrame(last_, *frameBuffer_.Bitmap());
+  const bool wanted = overlaid_ || (overlay_ != nullptr && overlay_->Active());
+  if (wanted && presented_ && frameBuffer_.Bitmap() != nullptr)
+    OnFrame(last_, *frameBuffer_.Bitmap());
 }

@@ -47,7 +47,8 @@ class PresentSink final : public FrameSink {
   explicit PresentSink(Surface& frameBuffer) : frameBuffer_(frameBuffer) {}
   void OnFrame(const FrameInfo& info, const gfx::Bitmap& frame) override;
   void SetOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
-  // The last frame again, as the overlays now stand: for a change while paused.
+  // The last frame again, as the overlays now stand: for a change while paused. Nothing when
+  // no overlay is on or was on at the last present.
   void Repaint();
 
  private:
@@ -56,4 +57,5 @@ class PresentSink final : public FrameSink {
   Surface composite_;
   FrameInfo last_;
   bool presented_ = false;
+  bool overlaid_ = false;  // the window shows an overlay
 };

@@ -36,6 +36,7 @@ void PlaybackController::StartArea() {
 bool PlaybackController::CheckPause() {
   if (!EscapeDown()) return false;
   pause_ = Pause::Held;
+  overlayChanged_ = true;  // a status line shows the pause
   return true;
 }
 
@@ -82,10 +83,10 @@ void PlaybackController::Apply(gfx::ViewerKey key) {
       return;
     case ViewerKey::BracketRight:
       SetSpeedIndex(speed_ + 1);
-      return;
+      break;
     case ViewerKey::BracketLeft:
       SetSpeedIndex(speed_ - 1);
-      return;
+      break;
     case ViewerKey::BackSpace:
     case ViewerKey::Q:
       leave_ = true;

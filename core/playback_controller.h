@@ -56,10 +56,12 @@ class PlaybackController {
   static constexpr int NormalSpeed = 2;
   int SpeedIndex() const { return speed_; }
   void SetSpeedIndex(int index);
+  void NoteChange() { overlayChanged_ = true; }
   std::string SpeedText() const;
 
   OverlaySettings overlays;
-  // Whether a key changed the overlays since the last call: a paused picture is redrawn.
+  // Whether the overlays or what the status line shows changed since the last call: a paused
+  // picture is then shown again.
   bool TakeOverlayChange();
   // A short note for the status line, such as the screenshot's name.
   std::string notice;

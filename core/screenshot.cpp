@@ -16,4 +16,5 @@ void Playback::TakeScreenshot() {
   // The working folder is still the one the viewer was started in.
   const bool written = frame != nullptr && gfx::WritePng(*frame, name);
   viewer_.controller.notice = written ? "saved " + name : "cannot write " + name;
+  viewer_.controller.NoteChange();
 }

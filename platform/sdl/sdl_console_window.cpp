@@ -273,7 +273,9 @@ class SdlConsoleWindow final : public ConsoleWindow {
         if (event.key.keysym.sym == SDLK_TAB) tabDown_ = false;
         break;
       case SDL_TEXTINPUT:
-        if (inputActive_) EditLine([&] { TypeIntoLine(line_, text_, event.text.text); });
+        // Ctrl+= and Ctrl+- scale the window; they type nothing.
+        if (inputActive_ && !ScaleKeyModifiers(SDL_GetModState()))
+          EditLine([&] { TypeIntoLine(line_, text_, event.text.text); });
         break;
       default:
         break;
@@ -301,9 +303,14 @@ class SdlConsoleWindow final : public ConsoleWindow {
     }
   }
 
+  // Ctrl without Alt, which some layouts use for typing (AltGr).
+  static bool ScaleKeyModifiers(Uint16 mod) {
+    return (mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) == 0;
+  }
+
   // F11 or Alt+Enter, Ctrl+= and Ctrl+-: the window's own keys, at any time.
   bool HandleScaleKey(const SDL_Keysym& key) {
-    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    const bool ctrl = ScaleKeyModifiers(key.mod);
     if (key.sym == SDLK_F11 || ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) &&
                                 (key.mod & KMOD_ALT) != 0)) {
       fullscreen_ = !fullscreen_;

@@ -9,6 +9,7 @@
 #include "core/viewer.h"
 #include "objects/playfield.h"
 #include "tests/support/same_pixels.h"
+#include "tests/core/fake_clock.h"
 #include "tests/core/fake_console.h"
 
 namespace {
@@ -97,4 +98,24 @@ TEST(Overlays, StatusLineAddsTheAnswerRangeUnderThePromptAndTheEndNote) {
   PlayAreaOnce(run.viewer, run.console);
   // The 0 answered before still counts for the first prompt after the status line came on.
   EXPECT_EQ(run.console.text, "@0,1" "1–16" "@0,0AREA=@0,1" "1–16" "@0,0AREA=@0,24press a key");
+}
+
+TEST(OverlaysWhilePaused, APauseAndAKeyShowThePausedFrameAgainOnlyWithAnOverlayOn) {
+  for (bool status : {false, true}) {
+    FakeClock clock;
+    // Down at the end of the first frame; the playback then stays paused.
+    TimedEscape escape(clock, {{0, 5}});
+    FakeConsole console;
+    Viewer viewer("", ViewerServices{&console, &clock, &escape, false});
+    viewer.surfaces.FrameBuffer.BindToWindow(&console);
+    viewer.surfaces.FrameBuffer.CreateFromWindowRegion(0, 0, BufferWidth, BufferHeight);
+    viewer.surfaces.ScrollBuffer.SetImage(std::make_unique<gfx::Bitmap>(BufferWidth, BufferHeight));
+    viewer.controller.overlays.status = status;
+    Playback playback(viewer, LastArea);
+    ASSERT_TRUE(playback.Step());
+    ASSERT_TRUE(viewer.controller.Paused());
+    for (int poll = 0; poll < 10; ++poll) ASSERT_TRUE(playback.Step());
+    EXPECT_EQ(console.presents, status ? 2 : 1) << "status " << status;
+    EXPECT_EQ(viewer.pipeline.FramesHanded(), 1u) << "a repaint hands nothing on";
+  }
 }
