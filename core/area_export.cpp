@@ -264,8 +264,9 @@ std::string JsonPathFor(const std::string& pngPath) {
 bool ExportArea(Viewer& viewer, std::int32_t area, const std::string& pngPath,
                 const ExportLayers& layers, int scale, std::string& error) {
   const std::vector<AreaObject> objects = ListAreaObjects(viewer, area);
-  if (!gfx::WritePng(DrawArea(viewer, area, objects, layers, scale), pngPath)) {
-    error = "cannot write " + pngPath;
+  const std::string failure = gfx::WritePng(DrawArea(viewer, area, objects, layers, scale), pngPath);
+  if (!failure.empty()) {
+    error = "cannot write " + pngPath + ": " + failure;
     return false;
   }
   const std::string jsonPath = JsonPathFor(pngPath);

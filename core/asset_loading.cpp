@@ -2,9 +2,7 @@
 // masks and glyphs.
 #include "core/asset_loading.h"
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "core/asset_check.h"
 #include "core/viewer.h"
@@ -12,7 +10,6 @@
 
 namespace {
 
-constexpr int MaskPollMs = 10;
 constexpr gfx::Colorref MaskWhite = 0xFFFFFF;
 
 char Digit(int value) { return static_cast<char>('0' + value % 10); }
@@ -44,7 +41,8 @@ std::unique_ptr<gfx::Bitmap> MaskInMemory(const PixelSurface& image) {
   return mask;
 }
 
-void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check, GeneratedMasks masks) {
+void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check, GeneratedMasks masks,
+                gfx::AtomicWriteBatch& newMasks) {
   ViewerSurfaces& s = viewer.surfaces;
   const std::string imageFile = SpriteFileName(number, variant);
   const std::string maskFile = MaskFileName(number, variant);
@@ -69,7 +67,7 @@ void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check, Gene
     if (s.MaskWorkSurface.Load(imageName.c_str()) == 1) {
       GenerateMask(viewer);
       mask.CreateFromSurface(0, 0, image.Width(), image.Height(), s.FrameBuffer);
-      mask.SaveBitmapFile(maskName.c_str());
+      mask.StageBitmapFile(maskName.c_str(), newMasks);
     }
   }
   mask.BindToWindow(viewer.window);
@@ -112,8 +110,7 @@ std::string GlyphFileName(int glyph) {
 
 void GenerateMask(Viewer& viewer) {
   PixelSurface& work = viewer.surfaces.MaskWorkSurface;
-  while (work.IsPixelCacheReady() != 1)
-    std::this_thread::sleep_for(std::chrono::milliseconds(MaskPollMs));
+  work.WaitForPixelCache();
   const int width = work.Width();
   const int height = work.Height();
   for (int y = 0; y < height; ++y)
@@ -135,9 +132,12 @@ void LoadAssets(Viewer& viewer, AssetCheck* check, GeneratedMasks masks) {
     gfx::RemoveLeftoverTemporaries(InFolder(viewer, "bmp/msk").c_str());
   for (int tile = 0; tile < TileCount; ++tile)
     LoadCollectionEntry(viewer, s.TileSet[tile], TileFileName(tile), check, &AssetCheck::tiles);
+  // New masks are written as they are made and made durable together once all are written.
+  gfx::AtomicWriteBatch newMasks;
   for (int number = 1; number <= LoadedSpriteNumbers; ++number)
     for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
-      LoadSprite(viewer, number, variant, check, masks);
+      LoadSprite(viewer, number, variant, check, masks, newMasks);
+  CommitBitmapFiles(newMasks);
   // Glyphs 100 and up load the files of glyphs 0 to 99 again: those are tallied once.
   for (int glyph = 0; glyph < GlyphCount; ++glyph)
     LoadCollectionEntry(viewer, s.GlyphSet[glyph], GlyphFileName(glyph % GlyphFiles), check,

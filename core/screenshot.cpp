@@ -14,7 +14,7 @@ void Playback::TakeScreenshot() {
   const std::uint64_t handed = viewer_.pipeline.FramesHanded();
   const std::string name = ScreenshotName(area_, handed == 0 ? 0 : handed - 1);
   // The working folder is still the one the viewer was started in.
-  const bool written = frame != nullptr && gfx::WritePng(*frame, name);
+  const bool written = frame != nullptr && gfx::WritePng(*frame, name).empty();
   viewer_.controller.notice = written ? "saved " + name : "cannot write " + name;
   viewer_.controller.NoteChange();
 }
