@@ -331,3 +331,22 @@ TEST_F(DemoPlayback, ExportAllWritesEveryAreaWithTheTablesObjectsAndNoMask) {
     EXPECT_EQ(listed, expected) << name;
   }
 }
+
+TEST_F(DemoPlayback, OverlaysAndSpeedKeysLeaveTheCapturesAsTheyAre) {
+  const fs::path data = FreshCopy("overlays");
+  ASSERT_EQ(RunViewer(data, "16\n", suiteFolder / "overlays-masks", 10000).status, 0);
+  const ViewerRun plain = RunViewer(data, "16\n", suiteFolder / "overlays-plain", 97);
+  const ViewerRun overlaid = RunViewer(data, "16\n", suiteFolder / "overlays-on", 97,
+                                       "--status --keys-at 10:g,11:o,12:F1,13:bracketright,14:Tab");
+  ASSERT_EQ(plain.status, 0) << plain.errors;
+  ASSERT_EQ(overlaid.status, 0) << overlaid.errors;
+  const auto plainFrames = Frames(suiteFolder / "overlays-plain");
+  const auto overlaidFrames = Frames(suiteFolder / "overlays-on");
+  ASSERT_EQ(plainFrames.size(), 25u);
+  ASSERT_EQ(overlaidFrames.size(), plainFrames.size());
+  for (std::size_t i = 0; i < plainFrames.size(); ++i) {
+    EXPECT_EQ(plainFrames[i].filename(), overlaidFrames[i].filename());
+    EXPECT_EQ(ReadPng(plainFrames[i]).pixels, ReadPng(overlaidFrames[i]).pixels)
+        << overlaidFrames[i].filename();
+  }
+}
