@@ -3,7 +3,6 @@
 #include "core/area_export.h"
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 
@@ -45,8 +44,7 @@ void SpriteSize(const Viewer& viewer, AreaObject& object) {
   object.height = image.Height();
 }
 
-void FollowGroundObject(const Viewer& viewer, ObjectSlots& slots, int i, int rowTop,
-                        AreaObject& object) {
+void FollowGroundObject(ObjectSlots& slots, int i, int rowTop, AreaObject& object) {
   MoveGroundObject(slots, i);
   object.at = OnMap(rowTop, slots[i], 0);
   if (slots[i].kind != HoldKind) return;
@@ -58,7 +56,6 @@ void FollowGroundObject(const Viewer& viewer, ObjectSlots& slots, int i, int row
       return;
     }
   }
-  (void)viewer;
 }
 
 void FollowMover(const Viewer& viewer, ObjectSlots& slots, int i, int rowTop, AreaObject& object) {
@@ -167,7 +164,7 @@ std::vector<AreaObject> ListAreaObjects(const Viewer& viewer, std::int32_t area)
         if (mover) {
           FollowMover(viewer, slots, i, RowTop(area, row), object);
         } else {
-          FollowGroundObject(viewer, slots, i, RowTop(area, row), object);
+          FollowGroundObject(slots, i, RowTop(area, row), object);
         }
         objects.push_back(std::move(object));
       }
