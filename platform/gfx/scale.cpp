@@ -25,7 +25,15 @@ void ScaleInteger(const Bitmap& source, Bitmap& target, int factor, int left, in
     if (rowStart >= rowEnd) continue;
     const std::uint32_t* from = source.Row(sy);
     std::uint32_t* widened = target.Row(rowStart);
-    for (int x = firstX; x < endX; ++x) widened[x] = from[(x - left) / factor];
+    int sx = (firstX - left) / factor;
+    int repeat = (firstX - left) % factor;
+    for (int x = firstX; x < endX; ++x) {
+      widened[x] = from[sx];
+      if (++repeat == factor) {
+        repeat = 0;
+        ++sx;
+      }
+    }
     for (int y = rowStart + 1; y < rowEnd; ++y) std::memcpy(target.Row(y) + firstX, widened + firstX, bytes);
   }
 }
