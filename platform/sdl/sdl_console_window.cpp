@@ -266,6 +266,8 @@ class SdlConsoleWindow final : public ConsoleWindow {
         EndProcessNow();
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndProcessNow();
+        // A release while another window has the keyboard never arrives here.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) tabDown_ = false;
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SHOWN ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
