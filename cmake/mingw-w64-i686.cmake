@@ -22,6 +22,8 @@ set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 # The programs import system DLLs only: the compiler's runtime and winpthreads go in whole.
 # No link time in the PE header, so that the same sources give the same .exe.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
+# 4 GiB of address space under 64-bit Windows rather than 2.
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--large-address-aware")
 
 # Tests run through Wine; WINEPREFIX and WINEDEBUG come from the environment (scripts/windows.sh).
 find_program(KORVANE_WINE wine)

@@ -27,6 +27,7 @@ class WindowedConsole : public ConsoleWindow {
   void PrintText(std::string_view text) override;
   std::int32_t InputNumber(std::string_view prompt) override;
   void WaitKey() override;
+  void DropPendingKey() override { pendingKey_ = 0; }
 
   Bitmap& WindowImage() override { return windowImage_; }
   Bitmap& BackBuffer() override { return backBuffer_; }

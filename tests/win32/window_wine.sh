@@ -91,12 +91,13 @@ done
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 xdotool type "$Area"
 xdotool key Return
-wait_for_frames "$FramesBeforePause" "$FramesS" ||
-  fail "only $(frame_count) frames captured within $FramesS s of answering $Area"
+xsession_wait_for_frames "$frames" "$FramesBeforePause" "$FramesS" ||
+  fail "only $(xsession_frame_count "$frames") frames captured within $FramesS s of answering $Area"
 
 xsession_hold_key Escape
-wait_until_still "$PauseS" || fail "frames still arrive $PauseS s after Escape: not paused"
-paused_count=$(frame_count)
+xsession_wait_until_still "$frames" "$StillSpanS" "$PauseS" ||
+  fail "frames still arrive $PauseS s after Escape: not paused"
+paused_count=$(xsession_frame_count "$frames")
 
 # The frame is as wide as the outer window: the client area shows it less the frame's borders.
 shown="$((width < FrameWidth ? width : FrameWidth))x$FrameHeight"
@@ -113,7 +114,7 @@ if [ "$differing" != "0" ]; then
 fi
 
 xsession_hold_key Escape
-wait_for_frames $((paused_count + 1)) "$PauseS" || fail "no frame after the second Escape"
+xsession_wait_for_frames "$frames" $((paused_count + 1)) "$PauseS" || fail "no frame after the second Escape"
 
 # close_viewer: WM_CLOSE, as the close box sends it, must end the viewer with status 0.
 close_viewer() {
@@ -143,7 +144,7 @@ xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 xdotool key ctrl+v
 xdotool key Return
 # An empty or wrong line is no area: no frame would come.
-wait_for_frames 1 "$FramesS" || fail "no frame after pasting 15: the paste did not reach the prompt"
+xsession_wait_for_frames "$frames" 1 "$FramesS" || fail "no frame after pasting 15: the paste did not reach the prompt"
 kill "$clipboard_pid" 2>/dev/null
 wait "$clipboard_pid" 2>/dev/null
 clipboard_pid=""

@@ -75,12 +75,13 @@ xsession_wait_prompt "$x" "$y" "$PromptS" || fail "no AREA= prompt within $Promp
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 xdotool type "$Area"
 xdotool key Return
-wait_for_frames "$FramesBeforePause" "$FramesS" ||
-  fail "only $(frame_count) frames captured within $FramesS s of answering $Area"
+xsession_wait_for_frames "$frames" "$FramesBeforePause" "$FramesS" ||
+  fail "only $(xsession_frame_count "$frames") frames captured within $FramesS s of answering $Area"
 
 xsession_hold_key Escape
-wait_until_still "$PauseS" || fail "frames still arrive $PauseS s after Escape: not paused"
-paused_count=$(frame_count)
+xsession_wait_until_still "$frames" "$StillSpanS" "$PauseS" ||
+  fail "frames still arrive $PauseS s after Escape: not paused"
+paused_count=$(xsession_frame_count "$frames")
 
 screen="$work/screen.png"
 import -window root -crop "${FrameGeometry}+${x}+${y}" +repage "$screen" ||
@@ -97,7 +98,7 @@ fi
 
 # A second press resumes.
 xsession_hold_key Escape
-wait_for_frames $((paused_count + 1)) "$PauseS" || fail "no frame after the second Escape"
+xsession_wait_for_frames "$frames" $((paused_count + 1)) "$PauseS" || fail "no frame after the second Escape"
 
 "$closer" "$window" || fail "cannot ask the window to close"
 deadline=$(xsession_deadline "$ExitS")

@@ -126,6 +126,35 @@ xsession_hold_key() {
   xdotool keyup "$1"
 }
 
+# xsession_frame_count DIR: the number of frames captured into DIR so far.
+xsession_frame_count() {
+  find "$1" -name 'frame-*.png' 2>/dev/null | wc -l
+}
+
+# xsession_wait_for_frames DIR MIN TIMEOUT_S: until at least MIN frames have been captured.
+xsession_wait_for_frames() {
+  local deadline
+  deadline=$(xsession_deadline "$3")
+  while [ "$(xsession_frame_count "$1")" -lt "$2" ]; do
+    xsession_before "$deadline" || return 1
+    sleep "$XSESSION_POLL_S"
+  done
+}
+
+# xsession_wait_until_still DIR SPAN_S TIMEOUT_S: until no frame has been captured for SPAN_S.
+xsession_wait_until_still() {
+  local deadline before after
+  deadline=$(xsession_deadline "$3")
+  after=$(xsession_frame_count "$1")
+  while xsession_before "$deadline"; do
+    before=$after
+    sleep "$2"
+    after=$(xsession_frame_count "$1")
+    [ "$after" -eq "$before" ] && return 0
+  done
+  return 1
+}
+
 # A window test's end and its failure. These read the caller's $work (its scratch folder,
 # with the viewer's output in viewer.log) and $viewer_pid (the viewer, once started).
 cleanup() {
@@ -144,34 +173,4 @@ fail() {
     tail -n 20 "$work/viewer.log"
   fi
   exit 1
-}
-
-# The frames the viewer captures while a test watches it. These read the caller's $frames
-# (the capture folder) and $StillSpanS (how long no new frame means paused).
-frame_count() {
-  find "$frames" -name 'frame-*.png' 2>/dev/null | wc -l
-}
-
-# wait_for_frames MIN TIMEOUT_S: until at least MIN frames have been captured.
-wait_for_frames() {
-  local deadline
-  deadline=$(xsession_deadline "$2")
-  while [ "$(frame_count)" -lt "$1" ]; do
-    xsession_before "$deadline" || return 1
-    sleep "$XSESSION_POLL_S"
-  done
-}
-
-# wait_until_still TIMEOUT_S: until no frame has been captured for StillSpanS.
-wait_until_still() {
-  local deadline before after
-  deadline=$(xsession_deadline "$1")
-  after=$(frame_count)
-  while xsession_before "$deadline"; do
-    before=$after
-    sleep "$StillSpanS"
-    after=$(frame_count)
-    [ "$after" -eq "$before" ] && return 0
-  done
-  return 1
 }
