@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::uint32_t InputPollMs = 10;
 constexpr std::uint32_t KeyPollMs = 1;
+// A stalled playback should not gather an endless queue of repeats.
+constexpr std::size_t MaxQueuedKeys = 64;
 
 }  // namespace
 
@@ -57,6 +59,20 @@ std::int32_t WindowedConsole::InputNumber(std::string_view prompt) {
 
 void WindowedConsole::WaitKey() {
   while (pendingKey_.exchange(0) == 0) SystemClock().SleepMs(KeyPollMs);
+}
+
+ViewerKey WindowedConsole::NextPlaybackKey() {
+  std::lock_guard lock(keysLock_);
+  if (keys_.empty()) return ViewerKey::None;
+  const ViewerKey key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void WindowedConsole::QueuePlaybackKey(ViewerKey key) {
+  if (key == ViewerKey::None) return;
+  std::lock_guard lock(keysLock_);
+  if (keys_.size() < MaxQueuedKeys) keys_.push_back(key);
 }
 
 template <typename Edit>

@@ -1,11 +1,12 @@
 // What the consoles with a real window share: the images, the text layer, its painter and the
-// typed line under the canvas lock, and the ready flag, the pressed key and the finished line
+// typed line under the canvas lock, and the ready flag, the pressed keys and the finished line
 // that the window thread, which owns the window, hands to the main thread, which waits for them.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ class WindowedConsole : public ConsoleWindow {
   std::int32_t InputNumber(std::string_view prompt) override;
   void WaitKey() override;
   void DropPendingKey() override { pendingKey_ = 0; }
+  ViewerKey NextPlaybackKey() override;
+  bool IsTabHeld() override { return tabHeld_; }
 
   Bitmap& WindowImage() override { return windowImage_; }
   Bitmap& BackBuffer() override { return backBuffer_; }
@@ -45,6 +48,9 @@ class WindowedConsole : public ConsoleWindow {
   // Window thread, from the keyboard. Outside a line input a key is the pending key.
   bool CollectingLine() const { return inputActive_; }
   void PressKey(int key) { pendingKey_ = key; }
+  // A key the playback acts on; None is ignored.
+  void QueuePlaybackKey(ViewerKey key);
+  void SetTabHeld(bool held) { tabHeld_ = held; }
   void TypeText(std::string_view utf8);
   void EraseCharacter();
   void PasteText(std::string_view clipboard);
@@ -72,6 +78,9 @@ class WindowedConsole : public ConsoleWindow {
   std::atomic<int> pendingKey_{0};
   std::atomic<bool> inputActive_{false};
   std::atomic<int> completedLength_{-1};
+  std::atomic<bool> tabHeld_{false};
+  std::mutex keysLock_;
+  std::deque<ViewerKey> keys_;
 };
 
 }  // namespace gfx

@@ -38,7 +38,6 @@ constexpr int EventWaitMs = 100;   // the thread also wakes on every request
 constexpr int FrameWaitTries = 10;
 constexpr Uint32 FrameWaitStepMs = 10;
 // COLORREF pixels as one packed 32-bit word: red in the low byte.
-constexpr std::size_t MaxQueuedKeys = 64;
 constexpr Uint32 WindowImageFormat = SDL_PIXELFORMAT_XBGR8888;
 
 class SdlConsoleWindow final : public WindowedConsole {
@@ -126,14 +125,6 @@ class SdlConsoleWindow final : public WindowedConsole {
     return escapeDownByEvents_;
   }
 
-  ViewerKey NextPlaybackKey() override {
-    std::lock_guard lock(keysLock_);
-    if (keys_.empty()) return ViewerKey::None;
-    const ViewerKey key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-  bool IsTabHeld() override { return tabDown_; }
 
   void SetWindowScale(int scale, bool fullscreen) override {
     RunOnWindowThread([=, this] {
@@ -220,7 +211,7 @@ class SdlConsoleWindow final : public WindowedConsole {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndProcessNow();
         // A release while another window has the keyboard never arrives here.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) tabDown_ = false;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetTabHeld(false);
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SHOWN ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -232,7 +223,7 @@ class SdlConsoleWindow final : public WindowedConsole {
         break;
       case SDL_KEYUP:
         if (event.key.keysym.sym == SDLK_ESCAPE) escapeDownByEvents_ = false;
-        if (event.key.keysym.sym == SDLK_TAB) tabDown_ = false;
+        if (event.key.keysym.sym == SDLK_TAB) SetTabHeld(false);
         break;
       case SDL_TEXTINPUT:
         // Ctrl+= and Ctrl+- scale the window; they type nothing.
@@ -248,8 +239,8 @@ class SdlConsoleWindow final : public WindowedConsole {
     if (HandleScaleKey(key)) return;
     if (!CollectingLine()) {
       PressKey(key.sym != 0 ? key.sym : SDL_SCANCODE_TO_KEYCODE(key.scancode));
-      if (key.sym == SDLK_TAB) tabDown_ = true;
-      QueuePlaybackKey(key.sym);
+      if (key.sym == SDLK_TAB) SetTabHeld(true);
+      QueuePlaybackKey(PlaybackKeyOf(key.sym));
       return;
     }
     if (key.sym == SDLK_BACKSPACE) {
@@ -328,14 +319,6 @@ class SdlConsoleWindow final : public WindowedConsole {
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowPosition(window_, windowedX_, windowedY_);
     coveringDisplay_ = false;
-  }
-
-  void QueuePlaybackKey(SDL_Keycode sym) {
-    const ViewerKey key = PlaybackKeyOf(sym);
-    if (key == ViewerKey::None) return;
-    std::lock_guard lock(keysLock_);
-    // A stalled playback should not gather an endless queue of repeats.
-    if (keys_.size() < MaxQueuedKeys) keys_.push_back(key);
   }
 
   static ViewerKey PlaybackKeyOf(SDL_Keycode sym) {
@@ -455,7 +438,6 @@ class SdlConsoleWindow final : public WindowedConsole {
   std::atomic<bool> stopping_{false};
   std::atomic<bool> presentWanted_{false};
   std::atomic<bool> escapeDownByEvents_{false};
-  std::atomic<bool> tabDown_{false};
   std::atomic<int> scale_{1};
   std::atomic<bool> fullscreen_{false};
 
@@ -466,8 +448,6 @@ class SdlConsoleWindow final : public WindowedConsole {
   bool coveringDisplay_ = false;
   int windowedX_ = 0, windowedY_ = 0;
 
-  std::mutex keysLock_;
-  std::deque<ViewerKey> keys_;
 
   std::mutex tasksLock_;
   std::condition_variable tasksDone_;

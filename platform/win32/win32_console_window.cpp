@@ -275,8 +275,18 @@ class Win32ConsoleWindow final : public WindowedConsole {
       }
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
-        if (!CollectingLine()) PressKey(static_cast<int>(wParam));
+        if (!CollectingLine()) {
+          PressKey(static_cast<int>(wParam));
+          if (wParam == VK_TAB) SetTabHeld(true);
+          QueuePlaybackKey(PlaybackKeyOf(wParam));
+        }
         break;  // Alt+F4 and the like keep their meaning
+      case WM_KEYUP:
+        if (wParam == VK_TAB) SetTabHeld(false);
+        break;
+      case WM_KILLFOCUS:
+        SetTabHeld(false);
+        break;
       case WM_CHAR:
         if (CollectingLine()) OnCharacter(static_cast<wchar_t>(wParam));
         return 0;
@@ -284,6 +294,27 @@ class Win32ConsoleWindow final : public WindowedConsole {
         break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  // The playback's keys by their virtual-key codes ('[' and ']' where US and Japanese
+  // keyboards have them).
+  static ViewerKey PlaybackKeyOf(WPARAM key) {
+    switch (key) {
+      case VK_OEM_PERIOD: return ViewerKey::Period;
+      case VK_RIGHT: return ViewerKey::Right;
+      case VK_OEM_6: return ViewerKey::BracketRight;
+      case VK_OEM_4: return ViewerKey::BracketLeft;
+      case VK_TAB: return ViewerKey::Tab;
+      case VK_BACK: return ViewerKey::BackSpace;
+      case 'Q': return ViewerKey::Q;
+      case VK_NEXT: return ViewerKey::Next;
+      case VK_F12: return ViewerKey::F12;
+      case 'I': return ViewerKey::I;
+      case 'G': return ViewerKey::G;
+      case 'O': return ViewerKey::O;
+      case VK_F1: return ViewerKey::F1;
+      default: return ViewerKey::None;
+    }
   }
 
   // Typed characters arrive as UTF-16 units, a character outside the BMP as two.

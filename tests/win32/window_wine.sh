@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows viewer in a real window under Wine on an X server: the title, the style bits and
-# the icon, typing 16 and Enter at the prompt, pausing with Escape, a screen whose client
+# the icon, typing 16 and Enter at the prompt, pausing with Escape, a frame step, a screen whose client
 # region shows exactly the last captured frame, resuming, and WM_CLOSE ending it with status 0;
 # then a second start whose answer is pasted with Ctrl+V, and a start on data where a mask
 # cannot be written, whose Japanese error box holds the viewer until OK is pressed.
@@ -98,6 +98,15 @@ xsession_hold_key Escape
 xsession_wait_until_still "$frames" "$StillSpanS" "$PauseS" ||
   fail "frames still arrive $PauseS s after Escape: not paused"
 paused_count=$(xsession_frame_count "$frames")
+
+# While paused, "." steps exactly one frame.
+xdotool key period
+xsession_wait_for_frames "$frames" $((paused_count + 1)) "$PauseS" || fail "no frame after the frame step"
+xsession_wait_until_still "$frames" "$StillSpanS" "$PauseS" || fail "frames go on after the frame step"
+stepped=$(xsession_frame_count "$frames")
+[ "$stepped" -eq $((paused_count + 1)) ] ||
+  fail "a frame step presented $((stepped - paused_count)) frames"
+paused_count=$stepped
 
 # The frame is as wide as the outer window: the client area shows it less the frame's borders.
 shown="$((width < FrameWidth ? width : FrameWidth))x$FrameHeight"
