@@ -25,25 +25,28 @@ void LoadCollectionEntry(Viewer& viewer, PixelSurface& surface, const std::strin
   surface.SetRowDelay(-1);
 }
 
-void LoadSprite(Viewer& viewer, int number, int variant) {
+// True when the mask was missing and has been generated and written.
+bool LoadSprite(Viewer& viewer, int number, int variant) {
   ViewerSurfaces& s = viewer.surfaces;
   const std::string imageName = InFolder(viewer, SpriteFileName(number, variant));
   const std::string maskName = InFolder(viewer, MaskFileName(number, variant));
   PixelSurface& image = s.SpriteImages[variant][number];
   Surface& mask = s.SpriteMasks[variant][number];
-  if (image.Load(imageName.c_str()) != 1) return;
+  if (image.Load(imageName.c_str()) != 1) return false;
+  bool written = false;
   if (mask.LoadBitmapFile(maskName.c_str()) == 0) {
     // The file may have vanished since the first load: its cache would never fill, so the
     // mask is skipped and stays empty.
     if (s.MaskWorkSurface.Load(imageName.c_str()) == 1) {
       GenerateMask(viewer);
       mask.CreateFromSurface(0, 0, image.Width(), image.Height(), s.FrameBuffer);
-      mask.SaveBitmapFile(maskName.c_str());
+      written = mask.SaveBitmapFile(maskName.c_str()) == 1;
     }
   }
   mask.BindToWindow(viewer.window);
   image.BindToWindow(viewer.window);
   image.SetRowDelay(-1);
+  return written;
 }
 
 }  // namespace
@@ -106,5 +109,25 @@ void LoadAssets(Viewer& viewer) {
     for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
       LoadSprite(viewer, number, variant);
   for (int glyph = 0; glyph < GlyphCount; ++glyph)
-    LoadCollectionEntry(viewer, s.GlyphSet[glyph], GlyphFileName(glyph % 100));
+    LoadCollectionEntry(viewer, s.GlyphSet[glyph], GlyphFileName(glyph % GlyphFiles));
+}
+
+void ReloadTile(Viewer& viewer, int tile) {
+  PixelSurface& surface = viewer.surfaces.TileSet[tile];
+  surface.ReleaseImage();
+  LoadCollectionEntry(viewer, surface, TileFileName(tile));
+}
+
+void ReloadGlyphFile(Viewer& viewer, int file) {
+  for (int glyph = file; glyph < GlyphCount; glyph += GlyphFiles) {
+    PixelSurface& surface = viewer.surfaces.GlyphSet[glyph];
+    surface.ReleaseImage();
+    LoadCollectionEntry(viewer, surface, GlyphFileName(file));
+  }
+}
+
+bool ReloadSprite(Viewer& viewer, int number, int variant) {
+  viewer.surfaces.SpriteImages[variant][number].ReleaseImage();
+  viewer.surfaces.SpriteMasks[variant][number].DeleteImage();
+  return LoadSprite(viewer, number, variant);
 }

@@ -11,7 +11,8 @@ class Viewer;
 std::string TileFileName(int tile);
 std::string SpriteFileName(int number, int variant);
 std::string MaskFileName(int number, int variant);
-std::string GlyphFileName(int glyph);  // the file of glyph mod 100
+inline constexpr int GlyphFiles = 100;  // glyph g is drawn from the file of g mod 100
+std::string GlyphFileName(int glyph);
 
 // Binds the buffers to the viewer's window and creates them, then loads the tiles, the sprites
 // with their masks and the glyphs from the viewer's data folder.
@@ -19,3 +20,9 @@ void LoadAssets(Viewer& viewer);
 // Writes the mask of the MaskWorkSurface's picture into the FrameBuffer's top-left corner:
 // white where the sprite is pure black, black elsewhere.
 void GenerateMask(Viewer& viewer);
+
+// One image again after its file changed, as a start loads it; a file gone leaves the entry
+// empty. A sprite whose mask file is missing gets its mask generated and written: then true.
+void ReloadTile(Viewer& viewer, int tile);
+void ReloadGlyphFile(Viewer& viewer, int file);  // every glyph drawn from that file
+bool ReloadSprite(Viewer& viewer, int number, int variant);

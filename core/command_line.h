@@ -12,6 +12,7 @@ struct ViewerOptions {
   std::string captureFolder;       // --capture DIR
   std::uint32_t captureEvery = 1;  // --capture-every N
   std::vector<std::uint64_t> escapeAt;  // --escape-at K[,K...]
+  bool watch = false;              // --watch
   bool showHelp = false;
   bool showVersion = false;
 };

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "core/live_reload.h"
 #include "core/viewer.h"
 #include "objects/ground_object_spawn.h"
 #include "objects/mover_path.h"
@@ -100,7 +101,7 @@ void RunTriggerPass(Viewer& viewer, std::int32_t row) {
   }
 }
 
-void PlayFrame(Viewer& viewer, std::int32_t area, std::int32_t row, int subStep) {
+void ComposeFrame(Viewer& viewer, std::int32_t row, int subStep) {
   ViewerSurfaces& s = viewer.surfaces;
   if (subStep == 0 && row >= 0) DrawNewStrip(viewer, row);
   s.ScrollBuffer.DrawOnto(0, 1, -1, -1, gfx::RopSrcCopy, s.FrameBuffer);
@@ -111,30 +112,61 @@ void PlayFrame(Viewer& viewer, std::int32_t area, std::int32_t row, int subStep)
           BoxOutline, 0, 1);
   DrawBox(viewer, PlayfieldLeft - 1, 0, false, PlayfieldLeft + ScreenWidth, TopBarBottom, Black,
           BoxFilled, Black, 1);
-  if (const gfx::Bitmap* frame = s.FrameBuffer.Bitmap())
+}
+
+void PlayFrame(Viewer& viewer, std::int32_t area, std::int32_t row, int subStep) {
+  ComposeFrame(viewer, row, subStep);
+  if (const gfx::Bitmap* frame = viewer.surfaces.FrameBuffer.Bitmap())
     viewer.pipeline.Hand(area, row, subStep, *frame);
 }
 
 Playback::Playback(Viewer& viewer, std::int32_t area)
     : viewer_(viewer), area_(area), row_(AreaStartRow(area)) {
+  if (viewer_.liveReload != nullptr) viewer_.liveReload->ReloadPending();
   viewer_.controller.StartArea();
 }
 
 bool Playback::Holding() const { return viewer_.controller.Paused(); }
 
-bool Playback::Step() {
-  if (Holding()) {
-    viewer_.controller.PollPause();
-    return true;
-  }
-  if (row_ < LastPlaybackRow) return false;
-  if (subStep_ == 0) RunTriggerPass(viewer_, row_);
-  PlayFrame(viewer_, area_, row_, subStep_);
+void Playback::Advance() {
   subStep_ += 1;
   if (subStep_ == SubStepsPerRow) {
     subStep_ = 0;
     row_ -= 1;
   }
+}
+
+void Playback::PlayNext() {
+  if (subStep_ == 0) RunTriggerPass(viewer_, row_);
+  PlayFrame(viewer_, area_, row_, subStep_);
+  Advance();
+}
+
+void Playback::ComposeNext() {
+  if (subStep_ == 0) RunTriggerPass(viewer_, row_);
+  ComposeFrame(viewer_, row_, subStep_);
+  Advance();
+}
+
+void Playback::Replay() {
+  const std::int32_t start = AreaStartRow(area_);
+  // The frame last handed on lies one step back, in the row above at a row's first step.
+  const std::int32_t onScreen = subStep_ == 0 && row_ < start ? row_ + 1 : row_;
+  viewer_.liveReload->RestoreStartState();
+  row_ = start;
+  subStep_ = 0;
+  SeekTo(onScreen);
+  if (Holding() && row_ >= LastPlaybackRow) PlayNext();
+}
+
+bool Playback::Step() {
+  if (viewer_.liveReload != nullptr && viewer_.liveReload->Poll()) Replay();
+  if (Holding()) {
+    viewer_.controller.PollPause();
+    return true;
+  }
+  if (row_ < LastPlaybackRow) return false;
+  PlayNext();
   viewer_.controller.EndFrame();
   return true;
 }

@@ -40,6 +40,8 @@ void RunTriggerPass(Viewer& viewer, std::int32_t row);
 // One frame: new strip and row label at sub-step 0, scroll, objects, border and bar composed
 // in the FrameBuffer, which is then handed to the viewer's frame sinks.
 void PlayFrame(Viewer& viewer, std::int32_t area, std::int32_t row, int subStep);
+// PlayFrame without handing the frame on.
+void ComposeFrame(Viewer& viewer, std::int32_t row, int subStep);
 
 // The playback of one area as steps: each step plays one frame (with the row's trigger pass
 // before its first), or, while the controller holds a pause, polls it once. A blocking loop
@@ -50,9 +52,22 @@ class Playback {
   // False, doing nothing, once the rows down to LastPlaybackRow have been played.
   bool Step();
   bool Finished() const { return row_ < LastPlaybackRow && !Holding(); }
+  std::int32_t Row() const { return row_; }
+  int SubStep() const { return subStep_; }
+
+  // Plays on without presenting, pacing or capturing until the next frame to play is the
+  // first of `row` (or the playback's end): the state is then what a full playback has there.
+  void SeekTo(std::int32_t row);
 
  private:
   bool Holding() const;
+  // The row's trigger pass before its first frame, the frame, and the advance to the next.
+  void PlayNext();
+  void ComposeNext();
+  void Advance();
+  // After a live reload: the area again from its first row, sought through to the first
+  // frame of the row on screen, which a pause presents at once.
+  void Replay();
 
   Viewer& viewer_;
   std::int32_t area_;

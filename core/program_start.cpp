@@ -10,6 +10,7 @@
 
 #include "core/frame_capture.h"
 #include "core/frame_pacing.h"
+#include "core/live_reload.h"
 #include "core/playback.h"
 #include "core/viewer.h"
 #include "data/text_output.h"
@@ -109,6 +110,7 @@ int RunViewer(const ViewerOptions& options) {
 
   ConsoleTextOutput progress(*console);
   LoadViewerFiles(*viewer, progress);
+  const std::unique_ptr<LiveReload> reload = options.watch ? StartLiveReload(*viewer) : nullptr;
 
   if (options.headless) {
     const auto start = std::chrono::steady_clock::now();

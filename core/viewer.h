@@ -27,6 +27,8 @@ struct ViewerServices {
   bool unpaced = false;
 };
 
+class LiveReload;
+
 class Viewer {
  public:
   // The pipeline starts with the sink that presents to the window.
@@ -49,6 +51,7 @@ class Viewer {
   BoxPoint lastBoxPoint;
   FramePipeline pipeline;
   PlaybackController controller;
+  LiveReload* liveReload = nullptr;  // --watch: the data folder's edits, read between frames
 };
 
 // Start-up's loading, in its order: the assets, the map grid, the kind map, the mover path
