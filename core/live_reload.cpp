@@ -16,8 +16,6 @@ namespace {
 
 enum class FileKind { Tile, Sprite, Glyph, Map, Records };
 
-constexpr std::string_view TemporaryMark = ".korvane-tmp-";
-
 class SilentOutput final : public TextOutput {
  public:
   void SetTextPosition(int, int) override {}
@@ -77,11 +75,7 @@ void LiveReload::Collect() {
   watch_->Poll(seen_);
   if (seen_.empty()) return;
   const std::uint32_t now = clock_.TickMs();
-  for (std::string& path : seen_) {
-    // Our own atomic writes pass through temporaries beside their targets.
-    if (path.find(TemporaryMark) != std::string::npos) continue;
-    settling_.Add(std::move(path), now);
-  }
+  for (std::string& path : seen_) settling_.Add(std::move(path), now);
 }
 
 bool LiveReload::Poll() {
