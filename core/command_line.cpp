@@ -47,6 +47,10 @@ bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options,
       options.unpaced = true;
     } else if (arg == "--watch") {
       options.watch = true;
+    } else if (arg == "--check") {
+      options.check = true;
+    } else if (arg == "--json") {
+      options.json = true;
     } else if (arg == "--data") {
       if (!value(text)) return false;
       options.dataFolder = text;
@@ -72,6 +76,10 @@ bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options,
       return false;
     }
   }
+  if (options.json && !options.check) {
+    error = "--json goes with --check";
+    return false;
+  }
   return true;
 }
 
@@ -84,6 +92,10 @@ std::string HelpText() {
          "                      standard input is the keyboard (a line answers AREA=, one\n"
          "                      byte is one key; the end of input closes the viewer)\n"
          "  --unpaced           do not wait between frames\n"
+         "  --check             report what the viewer will do with the data folder, with no\n"
+         "                      window, writing nothing; exit status 0 when it finds no\n"
+         "                      error or warning, 1 otherwise\n"
+         "  --json              with --check: the report as one JSON document\n"
          "  --capture DIR       write presented frames as DIR/frame-NNNNNN.png\n"
          "  --capture-every N   capture every Nth presented frame (default 1)\n"
          "  --escape-at K[,K...]  headless only: press Escape when K frames have been\n"

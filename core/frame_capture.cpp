@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/png_writer.h"
+
 CaptureSink::CaptureSink(std::string folder, std::uint32_t every)
     : folder_(std::move(folder)), every_(every == 0 ? 1 : every) {}
 
@@ -14,5 +16,5 @@ void CaptureSink::OnFrame(const FrameInfo& info, const gfx::Bitmap& frame) {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(k));
   const std::string path = (std::filesystem::path(folder_) / name).string();
-  if (!WritePng(frame, path)) std::fprintf(stderr, "korvane-map: cannot write %s\n", path.c_str());
+  if (!gfx::WritePng(frame, path)) std::fprintf(stderr, "korvane-map: cannot write %s\n", path.c_str());
 }

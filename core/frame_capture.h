@@ -18,6 +18,3 @@ class CaptureSink final : public FrameSink {
   std::string folder_;
   std::uint32_t every_;
 };
-
-// 8-bit RGB PNG of the whole bitmap; false when the file cannot be written.
-bool WritePng(const gfx::Bitmap& image, const std::string& path);

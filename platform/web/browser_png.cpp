@@ -1,6 +1,7 @@
-#include "platform/web/browser_png.h"
-
+// PNG files made by the browser's encoder and offered as downloads.
 #include <emscripten.h>
+
+#include "platform/png_writer.h"
 
 EM_JS(int, KorvanePageDownloadPng, (const std::uint32_t* pixels, int width, int height,
                                     const char* name), {
@@ -13,14 +14,11 @@ EM_JS(int, KorvanePageDownloadPng, (const std::uint32_t* pixels, int width, int 
 
 namespace gfx {
 
-bool DownloadPng(const Bitmap& image, const std::string& name) {
+bool WritePng(const Bitmap& image, const std::string& path) {
   if (image.IsEmpty()) return false;
-  const std::size_t slash = name.find_last_of('/');
-  const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
-  return KorvanePageDownloadPng(image.Data(), image.Width(), image.Height(), file.c_str()) != 0;
+  const std::size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return KorvanePageDownloadPng(image.Data(), image.Width(), image.Height(), name.c_str()) != 0;
 }
 
 }  // namespace gfx
-
-// Frame captures leave the page as downloads.
-bool WritePng(const gfx::Bitmap& image, const std::string& path) { return gfx::DownloadPng(image, path); }
