@@ -20,7 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path demoFolder;
+// Made on first use, removed when the program ends.
+struct BenchFolder {
+  fs::path path = MakeBenchDemoFolder("reload-bench");
+  ~BenchFolder() { fs::remove_all(path); }
+};
+
+const fs::path& DemoFolder() {
+  static const BenchFolder folder;
+  return folder.path;
+}
 
 enum EditedFile { GroundTable = 0, TileBitmap = 1 };
 constexpr int EditedTile = 585;  // a tile the demo map uses everywhere
@@ -60,6 +69,7 @@ void Save(const fs::path& path, const std::string& original, bool longer) {
 void BM_SaveToEditedFrame(benchmark::State& state) {
   const auto area = static_cast<std::int32_t>(state.range(0));
   const auto row = static_cast<std::int32_t>(state.range(1));
+  const fs::path& demoFolder = DemoFolder();
   const fs::path file = demoFolder / (state.range(2) == GroundTable
                                           ? std::string(GroundObjectFileName)
                                           : TileFileName(EditedTile));
@@ -109,12 +119,3 @@ BENCHMARK(BM_SaveToEditedFrame)
     ->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  demoFolder = MakeBenchDemoFolder("reload-bench");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  fs::remove_all(demoFolder);
-  return 0;
-}

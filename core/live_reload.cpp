@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "core/asset_loading.h"
+#include "core/check_report.h"
+#include "core/data_check.h"
 #include "core/viewer.h"
 
 namespace {
@@ -26,6 +28,24 @@ bool Below(const std::string& name, const std::string& folder) {
   return folder.empty() ||
          (name.size() > folder.size() && name.compare(0, folder.size(), folder) == 0 &&
           name[folder.size()] == '/');
+}
+
+// What a check of the folder finds in the files reloaded, in its words.
+std::vector<std::string> FindingLines(const std::filesystem::path& folder,
+                                      const std::vector<std::string>& reloaded) {
+  std::vector<std::string> lines;
+  const CheckReport report = CheckDataFolder(folder);
+  for (const Finding& finding : report.findings)
+    for (const std::string& path : reloaded)
+      if (finding.file == path || Below(finding.file, path)) {
+        lines.push_back(FindingLine(finding));
+        break;
+      }
+  return lines;
+}
+
+void WriteFindings(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void CopyInto(const gfx::Bitmap* from, gfx::Bitmap& to) {
@@ -84,9 +104,12 @@ bool LiveReload::Poll() {
   const std::vector<std::string> reloaded = Reload(settling_.Take());
   if (reloaded.empty()) return false;
   reloads_ += 1;
+  findings_ = FindingLines(viewer_.dataFolder, reloaded);
   note_ = "reloaded " + reloaded.front();
   if (reloaded.size() > 1) note_ += " and " + std::to_string(reloaded.size() - 1) + " more";
+  note_ += ": " + Plural(static_cast<int>(findings_.size()), "finding");
   std::fprintf(stderr, "korvane-map: %s\n", note_.c_str());
+  WriteFindings(findings_);
   return true;
 }
 
@@ -97,7 +120,11 @@ void LiveReload::ReloadPending() {
     Collect();
   }
   if (!settling_.Pending()) return;
-  if (!Reload(settling_.Take()).empty()) reloads_ += 1;
+  const std::vector<std::string> reloaded = Reload(settling_.Take());
+  if (reloaded.empty()) return;
+  reloads_ += 1;
+  findings_ = FindingLines(viewer_.dataFolder, reloaded);
+  WriteFindings(findings_);
 }
 
 void LiveReload::RestoreStartState() {

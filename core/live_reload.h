@@ -27,16 +27,19 @@ class LiveReload {
   LiveReload& operator=(const LiveReload&) = delete;
 
   // One poll between frames, never waiting: true when changes had settled and what they
-  // touched has been read again. The note then says what was reloaded.
+  // touched has been read again. The note then says what was reloaded, and the data check's
+  // findings in those files go to standard error.
   bool Poll();
   // Before an area starts: changes still settling are waited for, then read again without a
-  // note, since nothing is on screen to replay.
+  // note, since nothing is on screen to replay; the findings still go to standard error.
   void ReloadPending();
   // The surfaces, slots and cursors as they were after start-up, for a replay of the area.
   void RestoreStartState();
 
-  // "reloaded FILE", for the status line; empty before the first reload.
+  // "reloaded FILE: N findings", for the status line; empty before the first reload.
   const std::string& Note() const { return note_; }
+  // The last reload's findings, as written to standard error.
+  const std::vector<std::string>& Findings() const { return findings_; }
   int Reloads() const { return reloads_; }
 
  private:
@@ -68,6 +71,7 @@ class LiveReload {
   BoxPoint boxPointAtStart_;
 
   std::string note_;
+  std::vector<std::string> findings_;
   int reloads_ = 0;
 };
 

@@ -325,7 +325,33 @@ TEST_F(LiveReloadTest, ABurstOfWritesIsReadOnceAfterTheLast) {
   EXPECT_EQ(run.reload->Reloads(), 0);
   StepFrames(run, playback, SettleFrames);
   EXPECT_EQ(run.reload->Reloads(), 1);
-  EXPECT_EQ(run.reload->Note(), "reloaded ground_chr_data.csv");
+  EXPECT_EQ(run.reload->Note(), "reloaded ground_chr_data.csv: 0 findings");
+}
+
+TEST_F(LiveReloadTest, AHalfWrittenTableIsPlayedAsReadWithTheCheckFindingsForIt) {
+  const fs::path folder = Copy("half");
+  WatchedStart run(folder, true);
+  Playback playback(*run.viewer, Area);
+  StepUntil(playback, EditRow, 0);
+  // Cut inside the fourth record, with a field that is no number, as an editor's first write
+  // might leave it.
+  const std::string table = ReadText(folder / GroundObjectFileName);
+  std::size_t fourth = 0;
+  for (int line = 0; line < 4; ++line) fourth = table.find('\n', fourth) + 1;
+  WriteInPlace(folder / GroundObjectFileName, table.substr(0, fourth) + "9,barracks,-,2x3");
+  StepFrames(run, playback, SettleFrames);
+  ASSERT_EQ(run.reload->Reloads(), 1);
+  EXPECT_EQ(run.reload->Note(), "reloaded ground_chr_data.csv: 3 findings");
+  EXPECT_EQ(run.reload->Findings(),
+            (std::vector<std::string>{
+                "warning: ground_chr_data.csv:5: record 4: xTile \"2x3\": not a number; reads as 2",
+                "error: ground_chr_data.csv:5: record 4: cut short after field 4 of 8; the missing "
+                "fields read as 0, and its trigger still fires",
+                "note: ground_chr_data.csv: holds 4 of 387 records; records 5 to 387 are empty and "
+                "spawn nothing"}));
+  EXPECT_EQ(run.viewer->groundObjectTable.xTile[4], 2) << "played as read";
+  EXPECT_EQ(run.viewer->groundObjectTable.kindCode[5], 0);
+  StepFrames(run, playback, SubStepsPerRow);
 }
 
 TEST_F(LiveReloadTest, APausedPlaybackShowsTheReloadAtOnceAndStaysPaused) {

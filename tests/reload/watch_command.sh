@@ -31,11 +31,11 @@ fail() {
   exit 1
 }
 
-# Waits until the file holds the line `count` times, or fails after the deadline.
+# Waits until `count` lines of the file hold the text, or fails after the deadline.
 wait_for_line() {
   local file="$1" line="$2" count="$3" seconds="$4" what="$5"
   local tenths=$((seconds * 10))
-  while [ "$(grep -cxF -- "$line" "$file" 2>/dev/null)" -lt "$count" ]; do
+  while [ "$(grep -cF -- "$line" "$file" 2>/dev/null)" -lt "$count" ]; do
     kill -0 "$viewer_pid" 2>/dev/null || fail "the viewer ended before $what"
     tenths=$((tenths - 1))
     [ "$tenths" -gt 0 ] || fail "no $what within ${seconds} s"
