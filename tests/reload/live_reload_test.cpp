@@ -85,6 +85,16 @@ void StepUntil(Playback& playback, std::int32_t row, int subStep) {
   }
 }
 
+// A watched start playing area 16, stopped before the given frame.
+struct WatchedPlayback {
+  WatchedPlayback(const fs::path& folder, std::int32_t row, int subStep)
+      : run(folder, true), playback(*run.viewer, Area) {
+    StepUntil(playback, row, subStep);
+  }
+  WatchedStart run;
+  Playback playback;
+};
+
 // A frame and the clock moving on by a frame's time, as paced playback would.
 void StepFrames(WatchedStart& run, Playback& playback, int frames) {
   for (int i = 0; i < frames; ++i) {
@@ -217,8 +227,7 @@ const Edit Edits[] = {
      }},
     {"a record table that does not parse",
      [](const fs::path& folder, Viewer&) {
-       WriteInPlace(folder / GroundObjectFileName,
-                                              std::string("kind,name\n\x01\xff,,,\"\n9,", 18));
+       WriteInPlace(folder / GroundObjectFileName, std::string("kind,name\n\x01\xff,,,\"\n9,", 18));
      }},
 };
 
@@ -268,9 +277,8 @@ TEST_F(LiveReloadTest, EachEditShowsAsOnAFreshStartAtTheRowOnScreen) {
   for (const Edit& edit : Edits) {
     SCOPED_TRACE(edit.name);
     const fs::path folder = Copy("edit");
-    WatchedStart run(folder, true);
-    Playback playback(*run.viewer, Area);
-    StepUntil(playback, EditRow, EditSubStep);
+    WatchedPlayback watched(folder, EditRow, EditSubStep);
+    auto& [run, playback] = watched;
     const std::size_t rowStart = run.frames->hashes.size() - EditSubStep;
     const std::uint64_t beforeEdit = run.frames->hashes[rowStart];
 
@@ -296,9 +304,8 @@ TEST_F(LiveReloadTest, EachEditShowsAsOnAFreshStartAtTheRowOnScreen) {
 
 TEST_F(LiveReloadTest, AMaskWrittenOnReloadIsKeptAndReadByTheNextStart) {
   const fs::path folder = Copy("mask");
-  WatchedStart run(folder, true);
-  Playback playback(*run.viewer, Area);
-  StepUntil(playback, EditRow, EditSubStep);
+  WatchedPlayback watched(folder, EditRow, EditSubStep);
+  auto& [run, playback] = watched;
   const ObjectSlot* slot = GroundObjectOnScreen(*run.viewer);
   ASSERT_NE(slot, nullptr);
   const fs::path mask = folder / MaskFileName(slot->kind, ObjectVariant);
@@ -312,14 +319,12 @@ TEST_F(LiveReloadTest, AMaskWrittenOnReloadIsKeptAndReadByTheNextStart) {
 
 TEST_F(LiveReloadTest, ABurstOfWritesIsReadOnceAfterTheLast) {
   const fs::path folder = Copy("burst");
-  WatchedStart run(folder, true);
-  Playback playback(*run.viewer, Area);
-  StepUntil(playback, EditRow, 0);
+  WatchedPlayback watched(folder, EditRow, 0);
+  auto& [run, playback] = watched;
   const std::string table = ReadText(folder / GroundObjectFileName);
   // Written in five parts, a frame apart: each part starts the quiet spell again.
   for (std::size_t part = 1; part <= 5; ++part) {
-    WriteInPlace(folder / GroundObjectFileName,
-                                           table.substr(0, table.size() * part / 5));
+    WriteInPlace(folder / GroundObjectFileName, table.substr(0, table.size() * part / 5));
     StepFrames(run, playback, 1);
   }
   EXPECT_EQ(run.reload->Reloads(), 0);
@@ -330,9 +335,8 @@ TEST_F(LiveReloadTest, ABurstOfWritesIsReadOnceAfterTheLast) {
 
 TEST_F(LiveReloadTest, AHalfWrittenTableIsPlayedAsReadWithTheCheckFindingsForIt) {
   const fs::path folder = Copy("half");
-  WatchedStart run(folder, true);
-  Playback playback(*run.viewer, Area);
-  StepUntil(playback, EditRow, 0);
+  WatchedPlayback watched(folder, EditRow, 0);
+  auto& [run, playback] = watched;
   // Cut inside the fourth record, with a field that is no number, as an editor's first write
   // might leave it.
   const std::string table = ReadText(folder / GroundObjectFileName);
