@@ -95,22 +95,18 @@ void LiveReload::Collect() {
   watch_->Poll(seen_);
   if (seen_.empty()) return;
   const std::uint32_t now = clock_.TickMs();
-  for (std::string& path : seen_) settling_.Add(std::move(path), now);
+  std::set<std::size_t> ignored;
+  for (std::string& path : seen_) {
+    // Files the viewer never reads, such as an editor's swap files, and the masks it wrote
+    // itself neither wait for a quiet spell nor start one.
+    if (!Touches(path, ignored) || OwnWrite(path)) continue;
+    settling_.Add(std::move(path), now);
+  }
 }
 
 bool LiveReload::Poll() {
   Collect();
-  if (!settling_.Settled(clock_.TickMs())) return false;
-  const std::vector<std::string> reloaded = Reload(settling_.Take());
-  if (reloaded.empty()) return false;
-  reloads_ += 1;
-  findings_ = FindingLines(viewer_.dataFolder, reloaded);
-  note_ = "reloaded " + reloaded.front();
-  if (reloaded.size() > 1) note_ += " and " + std::to_string(reloaded.size() - 1) + " more";
-  note_ += ": " + Plural(static_cast<int>(findings_.size()), "finding");
-  std::fprintf(stderr, "korvane-map: %s\n", note_.c_str());
-  WriteFindings(findings_);
-  return true;
+  return settling_.Settled(clock_.TickMs()) && ReloadSettled(true);
 }
 
 void LiveReload::ReloadPending() {
@@ -119,12 +115,22 @@ void LiveReload::ReloadPending() {
     clock_.SleepMs(SettleMs / 10);
     Collect();
   }
-  if (!settling_.Pending()) return;
+  if (settling_.Pending()) ReloadSettled(false);
+}
+
+bool LiveReload::ReloadSettled(bool noted) {
   const std::vector<std::string> reloaded = Reload(settling_.Take());
-  if (reloaded.empty()) return;
+  if (reloaded.empty()) return false;
   reloads_ += 1;
   findings_ = FindingLines(viewer_.dataFolder, reloaded);
+  if (noted) {
+    note_ = "reloaded " + reloaded.front();
+    if (reloaded.size() > 1) note_ += " and " + std::to_string(reloaded.size() - 1) + " more";
+    note_ += ": " + Plural(static_cast<int>(findings_.size()), "finding");
+    std::fprintf(stderr, "korvane-map: %s\n", note_.c_str());
+  }
   WriteFindings(findings_);
+  return true;
 }
 
 void LiveReload::RestoreStartState() {
@@ -138,22 +144,8 @@ void LiveReload::RestoreStartState() {
 std::vector<std::string> LiveReload::Reload(const std::vector<std::string>& paths) {
   std::set<std::size_t> touched;
   std::vector<std::string> names;
-  for (const std::string& path : paths) {
-    if (OwnWrite(path)) continue;
-    bool hit = false;
-    if (const auto it = byName_.find(path); it != byName_.end()) {
-      touched.insert(it->second);
-      hit = true;
-    } else {
-      // A folder made, moved or lost stands for every file below it.
-      for (std::size_t i = 0; i < catalogue_.size(); ++i)
-        if (Below(catalogue_[i].name, path)) {
-          touched.insert(i);
-          hit = true;
-        }
-    }
-    if (hit) names.push_back(path);
-  }
+  for (const std::string& path : paths)
+    if (Touches(path, touched)) names.push_back(path);
 
   bool records = false;
   for (const std::size_t i : touched) {
@@ -190,6 +182,21 @@ std::vector<std::string> LiveReload::Reload(const std::vector<std::string>& path
                           viewer_.dataFolder / GroundObjectFileName, quiet);
   }
   return names;
+}
+
+bool LiveReload::Touches(const std::string& path, std::set<std::size_t>& touched) const {
+  if (const auto it = byName_.find(path); it != byName_.end()) {
+    touched.insert(it->second);
+    return true;
+  }
+  // A folder made, moved or lost stands for every file below it.
+  bool any = false;
+  for (std::size_t i = 0; i < catalogue_.size(); ++i)
+    if (Below(catalogue_[i].name, path)) {
+      touched.insert(i);
+      any = true;
+    }
+  return any;
 }
 
 bool LiveReload::OwnWrite(const std::string& path) {

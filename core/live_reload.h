@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,14 @@ class LiveReload {
   };
 
   void Collect();
+  // The settled changes read again, their findings written, with a note if asked for; false
+  // when they touched nothing.
+  bool ReloadSettled(bool noted);
   // Reads again what the paths touch, in start-up's order; the names of the paths that
   // touched something.
   std::vector<std::string> Reload(const std::vector<std::string>& paths);
+  // Adds the catalogue entries the path stands for; false when there are none.
+  bool Touches(const std::string& path, std::set<std::size_t>& touched) const;
   bool OwnWrite(const std::string& path);
   void RecordOwnWrite(const std::string& path);
 

@@ -333,6 +333,26 @@ TEST_F(LiveReloadTest, ABurstOfWritesIsReadOnceAfterTheLast) {
   EXPECT_EQ(run.reload->Note(), "reloaded ground_chr_data.csv: 0 findings");
 }
 
+TEST_F(LiveReloadTest, FilesTheViewerNeverReadsNeitherReloadNorDelay) {
+  const fs::path folder = Copy("unread");
+  WatchedPlayback watched(folder, EditRow, 0);
+  auto& [run, playback] = watched;
+  const fs::path swap = folder / "bmp/map/.585.bmp.swp";
+  for (int frame = 0; frame < SettleFrames; ++frame) {
+    WriteInPlace(swap, std::to_string(frame));
+    StepFrames(run, playback, 1);
+  }
+  EXPECT_EQ(run.reload->Reloads(), 0);
+  // A save while the swap file goes on changing every frame.
+  WriteInPlace(folder / MapGridFileName, ReadText(folder / MapGridFileName));
+  for (int frame = 0; frame < SettleFrames; ++frame) {
+    WriteInPlace(swap, std::to_string(frame));
+    StepFrames(run, playback, 1);
+  }
+  EXPECT_EQ(run.reload->Reloads(), 1);
+  EXPECT_EQ(run.reload->Note(), "reloaded area_mapdata.csv: 0 findings");
+}
+
 TEST_F(LiveReloadTest, AHalfWrittenTableIsPlayedAsReadWithTheCheckFindingsForIt) {
   const fs::path folder = Copy("half");
   WatchedPlayback watched(folder, EditRow, 0);
