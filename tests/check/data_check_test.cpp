@@ -58,7 +58,7 @@ constexpr char MapFile[] = "area_mapdata.csv";
 // A folder with every file that its one ground object (code 0, sprite 10), its one mover
 // (sprite 14), its map of tile 0 and its row labels need: notes only.
 class CheckFolder : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     scratch = std::make_unique<test_support::ScratchFolder>("check");
     folder = scratch->Path();
@@ -74,6 +74,11 @@ class CheckFolder : public ::testing::Test {
     WriteText(folder / MoverFile, Header(35) + MoverRecord("1"));
   }
   void TearDown() override { scratch.reset(); }
+  // A new folder for the next case of a table.
+  void Refresh() {
+    TearDown();
+    SetUp();
+  }
 
   std::unique_ptr<test_support::ScratchFolder> scratch;
   fs::path folder;
@@ -151,14 +156,6 @@ const FaultCase FaultCases[] = {
      {"error: bmp/map/000.bmp: refused: a PNG file, which is only measured; " + AllTileZero}},
     {"tile file that is a folder", [](const fs::path& d) { fs::create_directories(d / "bmp/map/001.bmp"); },
      {"error: bmp/map/001.bmp: not a regular file; nothing draws it"}},
-    {"JPEG under a .bmp name",
-     [](const fs::path& d) { fs::copy_file(SourceFile("tests/inputs/jpeg/two_halves.jpg"), d / "bmp/map/001.bmp"); },
-     {},
-     "note: bmp/map/001.bmp: a JPEG file under a .bmp name; read as what its leading bytes say"},
-    {"GIF under a .bmp name",
-     [](const fs::path& d) { fs::copy_file(SourceFile("tests/inputs/gif/six_pixels.gif"), d / "bmp/chr02-1.bmp"); },
-     {},
-     "note: bmp/chr02-1.bmp: a GIF file under a .bmp name; read as what its leading bytes say"},
     {"sprite an object draws is missing", [](const fs::path& d) { fs::remove(d / "bmp/chr10-1.bmp"); },
      {"error: bmp/chr10-1.bmp: missing; invisible: ground record 1 draws it"}},
     {"sprite of a code-7 object's companions is missing",
@@ -240,20 +237,38 @@ const FaultCase FaultCases[] = {
      {"error: vetrinox_move_data.csv: missing; the table stays empty and spawns nothing"}},
 };
 
-TEST_F(CheckFolder, EachFaultGivesItsFindings) {
-  for (const FaultCase& c : FaultCases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    c.fault(folder);
-    const CheckReport report = CheckDataFolder(folder);
-    EXPECT_EQ(LinesAt(report, false), c.errorsAndWarnings);
-    if (c.note != nullptr) {
-      const std::vector<std::string> notes = LinesAt(report, true);
-      EXPECT_NE(std::find(notes.begin(), notes.end(), c.note), notes.end());
-    }
-    EXPECT_EQ(report.ExitStatus(), c.errorsAndWarnings.empty() ? 0 : 1);
+// Pictures the browser decodes in the web build, apart so that it can skip them.
+const FaultCase PictureCases[] = {
+    {"JPEG under a .bmp name",
+     [](const fs::path& d) { fs::copy_file(SourceFile("tests/inputs/jpeg/two_halves.jpg"), d / "bmp/map/001.bmp"); },
+     {},
+     "note: bmp/map/001.bmp: a JPEG file under a .bmp name; read as what its leading bytes say"},
+    {"GIF under a .bmp name",
+     [](const fs::path& d) { fs::copy_file(SourceFile("tests/inputs/gif/six_pixels.gif"), d / "bmp/chr02-1.bmp"); },
+     {},
+     "note: bmp/chr02-1.bmp: a GIF file under a .bmp name; read as what its leading bytes say"},
+};
+
+
+void ExpectFindings(CheckFolder& fixture, const fs::path& folder, const FaultCase& c) {
+  SCOPED_TRACE(c.name);
+  fixture.Refresh();
+  c.fault(folder);
+  const CheckReport report = CheckDataFolder(folder);
+  EXPECT_EQ(LinesAt(report, false), c.errorsAndWarnings);
+  if (c.note != nullptr) {
+    const std::vector<std::string> notes = LinesAt(report, true);
+    EXPECT_NE(std::find(notes.begin(), notes.end(), c.note), notes.end());
   }
+  EXPECT_EQ(report.ExitStatus(), c.errorsAndWarnings.empty() ? 0 : 1);
+}
+
+TEST_F(CheckFolder, EachFaultGivesItsFindings) {
+  for (const FaultCase& c : FaultCases) ExpectFindings(*this, folder, c);
+}
+
+TEST_F(CheckFolder, PicturesUnderBmpNamesAreNotes) {
+  for (const FaultCase& c : PictureCases) ExpectFindings(*this, folder, c);
 }
 
 const GroupTally* Tally(const CheckReport& report, const std::string& name) {
