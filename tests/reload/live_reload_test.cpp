@@ -213,6 +213,17 @@ const Edit Edits[] = {
        const int tile = MapGridCell(viewer.mapGrid, EditColumn, EditRow + RowsAboveEdit) & 0xFFF;
        fs::remove(folder / TileFileName(tile));
      }},
+    {"a glyph of the row labels",
+     [](const fs::path& folder, Viewer& viewer) {
+       constexpr int FirstGlyphCharacter = ' ';
+       // The first digit of the label just drawn.
+       const int digit = '0' + EditRow / 100 - FirstGlyphCharacter;
+       const gfx::Bitmap* glyph = viewer.surfaces.GlyphSet[digit].Bitmap();
+       ASSERT_NE(glyph, nullptr);
+       WriteInPlace(folder / GlyphFileName(digit % GlyphFiles),
+                    test_support::MakeBmp24(glyph->Width(), glyph->Height(),
+                                            [](int x, int y) { return (x ^ y) % 2 ? 0xFFFFFFu : 0u; }));
+     }},
     {"a sprite on screen, its mask removed to be made again",
      [](const fs::path& folder, Viewer& viewer) {
        const ObjectSlot* slot = GroundObjectOnScreen(viewer);
