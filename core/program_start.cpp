@@ -10,8 +10,8 @@
 
 #include "core/frame_capture.h"
 #include "core/frame_pacing.h"
-#include "core/live_reload.h"
 #include "core/data_check.h"
+#include "core/live_reload.h"
 #include "core/playback.h"
 #include "core/viewer.h"
 #include "data/text_output.h"
