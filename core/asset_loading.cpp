@@ -2,8 +2,6 @@
 // masks and glyphs.
 #include "core/asset_loading.h"
 
-#include <chrono>
-#include <thread>
 
 #include "core/asset_check.h"
 #include "core/viewer.h"
@@ -11,7 +9,6 @@
 
 namespace {
 
-constexpr int MaskPollMs = 10;
 constexpr gfx::Colorref MaskWhite = 0xFFFFFF;
 
 char Digit(int value) { return static_cast<char>('0' + value % 10); }
@@ -32,8 +29,8 @@ void LoadCollectionEntry(Viewer& viewer, PixelSurface& surface, const std::strin
   surface.SetRowDelay(-1);
 }
 
-// True when the mask was missing and has been generated and written.
-bool LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check) {
+void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check,
+                gfx::AtomicWriteBatch& newMasks) {
   ViewerSurfaces& s = viewer.surfaces;
   const std::string imageFile = SpriteFileName(number, variant);
   const std::string maskFile = MaskFileName(number, variant);
@@ -44,25 +41,23 @@ bool LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check) {
   if (check != nullptr) image.SetRowDelay(-1);
   const bool loaded = image.Load(imageName.c_str()) == 1;
   TallyLoad(check, &AssetCheck::sprites, imageFile, imageName, loaded, image.File().kind);
-  if (!loaded) return false;
+  if (!loaded) return;
   if (check != nullptr) {
     CheckMask(*check, image, mask, imageFile, maskFile, maskName);
-    return false;
+    return;
   }
-  bool written = false;
   if (mask.LoadBitmapFile(maskName.c_str()) == 0) {
     // The file may have vanished since the first load: its cache would never fill, so the
     // mask is skipped and stays empty.
     if (s.MaskWorkSurface.Load(imageName.c_str()) == 1) {
       GenerateMask(viewer);
       mask.CreateFromSurface(0, 0, image.Width(), image.Height(), s.FrameBuffer);
-      written = mask.SaveBitmapFile(maskName.c_str()) == 1;
+      mask.StageBitmapFile(maskName.c_str(), newMasks);
     }
   }
   mask.BindToWindow(viewer.window);
   image.BindToWindow(viewer.window);
   image.SetRowDelay(-1);
-  return written;
 }
 
 }  // namespace
@@ -100,8 +95,7 @@ std::string GlyphFileName(int glyph) {
 
 void GenerateMask(Viewer& viewer) {
   PixelSurface& work = viewer.surfaces.MaskWorkSurface;
-  while (work.IsPixelCacheReady() != 1)
-    std::this_thread::sleep_for(std::chrono::milliseconds(MaskPollMs));
+  work.WaitForPixelCache();
   const int width = work.Width();
   const int height = work.Height();
   for (int y = 0; y < height; ++y)
@@ -122,9 +116,12 @@ void LoadAssets(Viewer& viewer, AssetCheck* check) {
   if (check == nullptr) gfx::RemoveLeftoverTemporaries(InFolder(viewer, "bmp/msk").c_str());
   for (int tile = 0; tile < TileCount; ++tile)
     LoadCollectionEntry(viewer, s.TileSet[tile], TileFileName(tile), check, &AssetCheck::tiles);
+  // New masks are written as they are made and made durable together once all are written.
+  gfx::AtomicWriteBatch newMasks;
   for (int number = 1; number <= LoadedSpriteNumbers; ++number)
     for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
-      LoadSprite(viewer, number, variant, check);
+      LoadSprite(viewer, number, variant, check, newMasks);
+  CommitBitmapFiles(newMasks);
   // Glyphs 100 and up load the files of glyphs 0 to 99 again: those are tallied once.
   for (int glyph = 0; glyph < GlyphCount; ++glyph)
     LoadCollectionEntry(viewer, s.GlyphSet[glyph], GlyphFileName(glyph % GlyphFiles), check,
@@ -148,5 +145,7 @@ void ReloadGlyphFile(Viewer& viewer, int file) {
 bool ReloadSprite(Viewer& viewer, int number, int variant) {
   viewer.surfaces.SpriteImages[variant][number].ReleaseImage();
   viewer.surfaces.SpriteMasks[variant][number].DeleteImage();
-  return LoadSprite(viewer, number, variant, nullptr);
+  gfx::AtomicWriteBatch newMask;
+  LoadSprite(viewer, number, variant, nullptr, newMask);
+  return CommitBitmapFiles(newMask) > 0;
 }

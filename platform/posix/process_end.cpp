@@ -26,7 +26,7 @@ void EndProcessNow() {
   }
   if (hook) hook();
   std::fflush(nullptr);
-  _exit(0);
+  _exit(ProcessExitStatus().load());
 }
 
 }  // namespace gfx

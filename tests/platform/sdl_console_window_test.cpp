@@ -101,7 +101,8 @@ class SdlWindow : public ::testing::Test {
     auto window = gfx::CreateWindowedConsole();
     if (!window) return nullptr;
     window->Start();
-    if (!WaitFor([&] { return window->IsReady(); })) return nullptr;
+    window->WaitUntilReady();
+    EXPECT_TRUE(window->IsReady());
     window->SetTitle("KORVANE MAP");
     window->SetSmallIcon();
     window->RemoveSizingAndBoxes();
