@@ -2,6 +2,7 @@
 #include "core/playback.h"
 
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "core/live_reload.h"
@@ -159,14 +160,31 @@ void Playback::Replay() {
 }
 
 bool Playback::Step() {
-  if (viewer_.liveReload != nullptr && viewer_.liveReload->Poll()) Replay();
+  PlaybackController& controller = viewer_.controller;
+  if (left_) return false;
+  if (viewer_.liveReload != nullptr && viewer_.liveReload->Poll()) {
+    controller.notice = viewer_.liveReload->Note();
+    Replay();
+  }
+  if (controller.TakeScreenshot()) TakeScreenshot();
+  if (controller.TakeLeave()) {
+    left_ = true;
+    controller.StartArea();
+    return false;
+  }
+  if (controller.TakeOverlayChange() && Holding()) viewer_.presentSink->Repaint();
   if (Holding()) {
-    viewer_.controller.PollPause();
+    if (controller.TakeStep() && row_ >= LastPlaybackRow) {
+      PlayNext();  // presented; the pause goes on
+      return true;
+    }
+    controller.PollPause();
     return true;
   }
   if (row_ < LastPlaybackRow) return false;
+  if (controller.TakeSkip()) SeekTo(row_ - SkipRows);
   PlayNext();
-  viewer_.controller.EndFrame();
+  controller.EndFrame();
   return true;
 }
 
@@ -176,15 +194,57 @@ void PlayRows(Viewer& viewer, std::int32_t area) {
   }
 }
 
-void PlayAreaOnce(Viewer& viewer, gfx::ConsoleWindow& console) {
-  console.ClearConsole(3);
-  const std::int32_t area = console.InputNumber("AREA=");
-  if (area < FirstArea || area > LastArea) return;
-  console.ClearConsole(3);
-  PlayRows(viewer, area);
-  console.WaitKey();
+bool PlayRowsFrom(Viewer& viewer, std::int32_t area, std::int32_t startRow) {
+  Playback playback(viewer, area);
+  playback.SeekTo(startRow);
+  while (playback.Step()) {
+  }
+  return !playback.Left();
 }
 
-void PlayArea(Viewer& viewer, gfx::ConsoleWindow& console) {
+namespace {
+
+// Under the frame, on the text layer: the end of an area's note.
+constexpr int EndNoteLine = BufferHeight / 16 + 1;
+
+void PlayAnswer(Viewer& viewer, gfx::ConsoleWindow& console, std::int32_t area,
+                std::int32_t startRow) {
+  console.ClearConsole(3);
+  if (PlayRowsFrom(viewer, area, startRow)) {
+    if (viewer.controller.overlays.status) {
+      console.SetTextPosition(0, EndNoteLine);
+      console.PrintText("press a key");
+    }
+    console.WaitKey();
+  } else {
+    viewer.controller.ForgetLeaveKey();
+  }
+}
+
+}  // namespace
+
+void PlayAreaOnce(Viewer& viewer, gfx::ConsoleWindow& console) {
+  console.ClearConsole(3);
+  if (viewer.controller.overlays.status && viewer.controller.lastAnswerRefused) {
+    // Under the prompt, which stays where it always is.
+    console.SetTextPosition(0, 1);
+    console.PrintText("1–16");
+    console.SetTextPosition(0, 0);
+  }
+  const std::int32_t area = console.InputNumber("AREA=");
+  viewer.controller.lastAnswerRefused = area < FirstArea || area > LastArea;
+  if (area < FirstArea || area > LastArea) return;
+  PlayAnswer(viewer, console, area, AreaStartRow(area));
+}
+
+void PlayArea(Viewer& viewer, gfx::ConsoleWindow& console, FirstAnswer first) {
+  if (first.area != 0) {
+    // As if typed: the prompt with the answer on its line.
+    console.ClearConsole(3);
+    console.PrintText("AREA=" + std::to_string(first.area) + "\r\n");
+    PlayAnswer(viewer, console, first.area,
+               first.startRow == FirstAnswer::NoStartRow ? AreaStartRow(first.area)
+                                                         : first.startRow);
+  }
   for (;;) PlayAreaOnce(viewer, console);
 }

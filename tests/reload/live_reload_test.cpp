@@ -412,6 +412,8 @@ TEST_F(LiveReloadTest, APausedPlaybackShowsTheReloadAtOnceAndStaysPaused) {
   ASSERT_EQ(run.reload->Reloads(), 1);
   ASSERT_EQ(run.frames->hashes.size(), handed + 1) << "one frame shown for the reload";
   EXPECT_TRUE(run.viewer->controller.Paused());
+  EXPECT_EQ(run.viewer->controller.notice, "reloaded area_mapdata.csv: 0 findings")
+      << "the status line's note";
   for (int poll = 0; poll < 100; ++poll) playback.Step();
   EXPECT_EQ(run.frames->hashes.size(), handed + 1) << "and the pause goes on";
   EXPECT_EQ(run.frames->hashes.back(), FreshStartFrames(folder, EditRow, 1).front());
