@@ -15,6 +15,7 @@
 #include "core/playback.h"
 #include "core/viewer.h"
 #include "data/ground_object_table.h"
+#include "data/text_output.h"
 
 namespace fs = std::filesystem;
 
@@ -49,12 +50,6 @@ class CountingSink final : public FrameSink {
   std::uint64_t frames = 0;
 };
 
-class SilentOutput final : public TextOutput {
- public:
-  void SetTextPosition(int, int) override {}
-  void PrintText(std::string_view) override {}
-};
-
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -78,7 +73,7 @@ void BM_SaveToEditedFrame(benchmark::State& state) {
   PressedOnce escape;
   Viewer viewer(demoFolder, ViewerServices{nullptr, nullptr, &escape, false});
   auto& shown = static_cast<CountingSink&>(viewer.pipeline.Add(std::make_unique<CountingSink>()));
-  SilentOutput progress;
+  NoProgress progress;
   LoadViewerFiles(viewer, progress);
   const std::unique_ptr<LiveReload> reload = StartLiveReload(viewer);
   if (!reload) {

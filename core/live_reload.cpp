@@ -13,16 +13,11 @@
 #include "core/check_report.h"
 #include "core/data_check.h"
 #include "core/viewer.h"
+#include "data/text_output.h"
 
 namespace {
 
 enum class FileKind { Tile, Sprite, Glyph, Map, Records };
-
-class SilentOutput final : public TextOutput {
- public:
-  void SetTextPosition(int, int) override {}
-  void PrintText(std::string_view) override {}
-};
 
 bool Below(const std::string& name, const std::string& folder) {
   return folder.empty() ||
@@ -172,7 +167,7 @@ std::vector<std::string> LiveReload::Reload(const std::vector<std::string>& path
   }
   if (records) {
     // Both tables register into the one index, movers first as at start-up.
-    SilentOutput quiet;
+    NoProgress quiet;
     viewer_.rowTriggers = RowTriggers{};
     viewer_.moverPathTable = MoverPathTable{};
     viewer_.groundObjectTable = GroundObjectTable{};

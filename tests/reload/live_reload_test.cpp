@@ -16,6 +16,7 @@
 #include "core/live_reload.h"
 #include "core/playback.h"
 #include "core/viewer.h"
+#include "data/text_output.h"
 #include "objects/playfield.h"
 #include "objects/sprite_tables.h"
 #include "tests/core/fake_clock.h"
@@ -53,18 +54,12 @@ class FrameLog final : public FrameSink {
   std::vector<std::uint64_t> hashes;
 };
 
-class SilentOutput final : public TextOutput {
- public:
-  void SetTextPosition(int, int) override {}
-  void PrintText(std::string_view) override {}
-};
-
 // One start of the viewer on a folder, without a window and unpaced, watching it if asked.
 struct WatchedStart {
   WatchedStart(const fs::path& folder, bool watch, EscapeKey* escape = nullptr) {
     viewer = std::make_unique<Viewer>(folder, ViewerServices{nullptr, &clock, escape, true});
     frames = static_cast<FrameLog*>(&viewer->pipeline.Add(std::make_unique<FrameLog>()));
-    SilentOutput progress;
+    NoProgress progress;
     LoadViewerFiles(*viewer, progress);
     if (!watch) return;
     std::string error;
