@@ -9,16 +9,7 @@
 #include "core/area_export.h"
 #include "core/command_line.h"
 #include "core/viewer.h"
-
-namespace {
-
-class NoProgress final : public TextOutput {
- public:
-  void SetTextPosition(int, int) override {}
-  void PrintText(std::string_view) override {}
-};
-
-}  // namespace
+#include "data/text_output.h"
 
 int RunExport(const ViewerOptions& options) {
   const ViewingOptions& o = options.viewing;
