@@ -144,3 +144,25 @@ void LoadAssets(Viewer& viewer, AssetCheck* check, GeneratedMasks masks) {
     LoadCollectionEntry(viewer, s.GlyphSet[glyph], GlyphFileName(glyph % GlyphFiles), check,
                         glyph < GlyphFiles ? &AssetCheck::glyphs : nullptr);
 }
+
+void ReloadTile(Viewer& viewer, int tile) {
+  PixelSurface& surface = viewer.surfaces.TileSet[tile];
+  surface.ReleaseImage();
+  LoadCollectionEntry(viewer, surface, TileFileName(tile));
+}
+
+void ReloadGlyphFile(Viewer& viewer, int file) {
+  for (int glyph = file; glyph < GlyphCount; glyph += GlyphFiles) {
+    PixelSurface& surface = viewer.surfaces.GlyphSet[glyph];
+    surface.ReleaseImage();
+    LoadCollectionEntry(viewer, surface, GlyphFileName(file));
+  }
+}
+
+bool ReloadSprite(Viewer& viewer, int number, int variant) {
+  viewer.surfaces.SpriteImages[variant][number].ReleaseImage();
+  viewer.surfaces.SpriteMasks[variant][number].DeleteImage();
+  gfx::AtomicWriteBatch newMask;
+  LoadSprite(viewer, number, variant, nullptr, GeneratedMasks::Written, newMask);
+  return CommitBitmapFiles(newMask) > 0;
+}

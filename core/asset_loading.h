@@ -29,3 +29,9 @@ void LoadAssets(Viewer& viewer, AssetCheck* check = nullptr,
 // Writes the mask of the MaskWorkSurface's picture into the FrameBuffer's top-left corner:
 // white where the sprite is pure black, black elsewhere.
 void GenerateMask(Viewer& viewer);
+
+// One image again after its file changed, as a start loads it; a file gone leaves the entry
+// empty. A sprite whose mask file is missing gets its mask generated and written: then true.
+void ReloadTile(Viewer& viewer, int tile);
+void ReloadGlyphFile(Viewer& viewer, int file);  // every glyph drawn from that file
+bool ReloadSprite(Viewer& viewer, int number, int variant);

@@ -66,6 +66,8 @@ bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options,
       options.headless = true;
     } else if (arg == "--unpaced") {
       options.unpaced = true;
+    } else if (arg == "--watch") {
+      options.watch = true;
     } else if (arg == "--check") {
       options.check = true;
     } else if (arg == "--json") {
@@ -149,6 +151,8 @@ std::string HelpText() {
          "                      presented, holding it for one frame (34 ms); while paused,\n"
          "                      every 34 ms without a frame counts as one, so 100,130 pauses\n"
          "                      at frame 100 for about a second\n"
+         "  --watch             reload the data files and bitmaps as they are saved, and\n"
+         "                      replay the area to the row on screen on the edited data\n"
          "  --record FILE       record the presented frames as a video, by FILE's ending:\n"
          "                      .mkv lossless, .mp4 H.264 for sharing, .gif an animated\n"
          "                      GIF for short clips; paused time is not recorded\n"

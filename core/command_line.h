@@ -14,6 +14,7 @@ struct ViewerOptions {
   std::string captureFolder;       // --capture DIR
   std::uint32_t captureEvery = 1;  // --capture-every N
   std::vector<std::uint64_t> escapeAt;  // --escape-at K[,K...]
+  bool watch = false;              // --watch
   ViewingOptions viewing;
   bool check = false;              // --check: report on the data folder instead of playing
   bool json = false;               // --json: the check's report as one JSON document

@@ -9,21 +9,13 @@
 #include "core/area_export.h"
 #include "core/command_line.h"
 #include "core/viewer.h"
-
-namespace {
-
-class NoProgress final : public TextOutput {
- public:
-  void SetTextPosition(int, int) override {}
-  void PrintText(std::string_view) override {}
-};
-
-}  // namespace
+#include "data/text_output.h"
+#include "platform/utf8_path.h"
 
 int RunExport(const ViewerOptions& options) {
   const ViewingOptions& o = options.viewing;
   std::error_code error;
-  if (!options.dataFolder.empty() && !std::filesystem::is_directory(options.dataFolder, error)) {
+  if (!options.dataFolder.empty() && !std::filesystem::is_directory(gfx::PathFromUtf8(options.dataFolder), error)) {
     std::fprintf(stderr, "korvane-map: cannot use %s as the data folder\n",
                  options.dataFolder.c_str());
     return 2;
@@ -35,7 +27,7 @@ int RunExport(const ViewerOptions& options) {
     return 2;
   }
   if (!o.exportAllFolder.empty()) {
-    std::filesystem::create_directories(o.exportAllFolder, error);
+    std::filesystem::create_directories(gfx::PathFromUtf8(o.exportAllFolder), error);
     if (error) {
       std::fprintf(stderr, "korvane-map: cannot create %s: %s\n", o.exportAllFolder.c_str(),
                    error.message().c_str());
@@ -44,7 +36,7 @@ int RunExport(const ViewerOptions& options) {
   }
   ViewerServices services;
   services.unpaced = true;
-  const auto viewer = std::make_unique<Viewer>(options.dataFolder, services);
+  const auto viewer = std::make_unique<Viewer>(gfx::PathFromUtf8(options.dataFolder), services);
   NoProgress progress;
   LoadViewerFiles(*viewer, progress, GeneratedMasks::InMemory);
 
@@ -59,7 +51,7 @@ int RunExport(const ViewerOptions& options) {
     for (std::int32_t area = FirstArea; area <= LastArea; ++area) {
       char name[16];
       std::snprintf(name, sizeof name, "area-%02d.png", area);
-      write(area, (std::filesystem::path(o.exportAllFolder) / name).string());
+      write(area, gfx::Utf8FromPath(gfx::PathFromUtf8(o.exportAllFolder) / name));
     }
   }
   return status;

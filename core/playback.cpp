@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/live_reload.h"
 #include "core/viewer.h"
 #include "objects/ground_object_spawn.h"
 #include "objects/mover_path.h"
@@ -121,6 +122,7 @@ void PlayFrame(Viewer& viewer, std::int32_t area, std::int32_t row, int subStep)
 
 Playback::Playback(Viewer& viewer, std::int32_t area)
     : viewer_(viewer), area_(area), row_(AreaStartRow(area)) {
+  if (viewer_.liveReload != nullptr) viewer_.liveReload->ReloadPending();
   viewer_.controller.StartArea();
 }
 
@@ -146,9 +148,24 @@ void Playback::ComposeNext() {
   Advance();
 }
 
+void Playback::Replay() {
+  const std::int32_t start = AreaStartRow(area_);
+  // The frame last handed on lies one step back, in the row above at a row's first step.
+  const std::int32_t onScreen = subStep_ == 0 && row_ < start ? row_ + 1 : row_;
+  viewer_.liveReload->RestoreStartState();
+  row_ = start;
+  subStep_ = 0;
+  SeekTo(onScreen);
+  if (Holding() && row_ >= LastPlaybackRow) PlayNext();
+}
+
 bool Playback::Step() {
   PlaybackController& controller = viewer_.controller;
   if (left_) return false;
+  if (viewer_.liveReload != nullptr && viewer_.liveReload->Poll()) {
+    controller.notice = viewer_.liveReload->Note();
+    Replay();
+  }
   if (controller.TakeScreenshot()) TakeScreenshot();
   if (controller.TakeLeave()) {
     left_ = true;

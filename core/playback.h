@@ -72,6 +72,9 @@ class Playback {
   void PlayNext();
   void ComposeNext();
   void Advance();
+  // After a live reload: the area again from its first row, sought through to the first
+  // frame of the row on screen, which a pause presents at once.
+  void Replay();
   // Objects stepped with only the frame buffer's top row drawn: the one row that is never
   // scrolled over, so what lands there streams down for good.
   void SeekTopRowOnly(std::int64_t frames);

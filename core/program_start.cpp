@@ -11,6 +11,7 @@
 #include "core/frame_capture.h"
 #include "core/frame_pacing.h"
 #include "core/data_check.h"
+#include "core/live_reload.h"
 #include "core/playback.h"
 #include "core/recording_sink.h"
 #include "core/viewer.h"
@@ -150,6 +151,7 @@ int RunViewer(const ViewerOptions& options) {
   const std::string missing =
       MissingImagesLine(viewer->surfaces, options.dataFolder.empty() ? "." : options.dataFolder);
   if (!missing.empty()) std::fprintf(stderr, "korvane-map: %s\n", missing.c_str());
+  const std::unique_ptr<LiveReload> reload = options.watch ? StartLiveReload(*viewer) : nullptr;
 
   // The window may close, or the input end, in the middle of a frame: the last captured
   // frames are written and the recording completed before the process ends.

@@ -30,6 +30,8 @@ struct ViewerServices {
   PlaybackKeys* keys = nullptr;         // none: no playback keys
 };
 
+class LiveReload;
+
 class Viewer {
  public:
   // The pipeline starts with the sink that presents to the window.
@@ -52,6 +54,7 @@ class Viewer {
   BoxPoint lastBoxPoint;
   FramePipeline pipeline;
   PlaybackController controller;
+  LiveReload* liveReload = nullptr;  // --watch: the data folder's edits, read between frames
   ViewerOverlay overlay{*this};
   PresentSink* presentSink = nullptr;  // the pipeline's first sink
 };

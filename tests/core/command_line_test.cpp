@@ -16,7 +16,7 @@ TEST(CommandLine, ReadsEveryOption) {
   ViewerOptions o;
   std::string error;
   ASSERT_TRUE(Parse({"--data", "d", "--headless", "--unpaced", "--capture", "c", "--capture-every",
-                     "8", "--escape-at", "100,130"},
+                     "8", "--escape-at", "100,130", "--watch"},
                     o, error))
       << error;
   EXPECT_EQ(o.dataFolder, "d");
@@ -25,6 +25,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.captureFolder, "c");
   EXPECT_EQ(o.captureEvery, 8u);
   EXPECT_EQ(o.escapeAt, (std::vector<std::uint64_t>{100, 130}));
+  EXPECT_TRUE(o.watch);
   ViewerOptions check;
   ASSERT_TRUE(Parse({"--check", "--json"}, check, error)) << error;
   EXPECT_TRUE(check.check);
@@ -32,6 +33,7 @@ TEST(CommandLine, ReadsEveryOption) {
   ViewerOptions none;
   EXPECT_TRUE(Parse({}, none, error));
   EXPECT_FALSE(none.headless);
+  EXPECT_FALSE(none.watch);
   EXPECT_EQ(none.captureEvery, 1u);
 }
 

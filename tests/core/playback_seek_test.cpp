@@ -16,14 +16,17 @@ namespace {
 constexpr std::int16_t Kind = 21;
 constexpr gfx::Colorref Paint = 0x3060C0;
 
-// Every frame handed on, whole.
+// The fingerprint of every frame handed on from row keepFrom, and the last frame whole.
 class KeepingSink final : public FrameSink {
  public:
   void OnFrame(const FrameInfo& info, const gfx::Bitmap& frame) override {
-    if (info.row <= keepFrom) frames.push_back(frame);
+    if (info.row > keepFrom) return;
+    frames.push_back(PixelFingerprint(frame));
+    last = std::make_unique<gfx::Bitmap>(frame);
   }
   std::int32_t keepFrom = INT32_MAX;
-  std::vector<gfx::Bitmap> frames;
+  std::vector<std::uint64_t> frames;
+  std::unique_ptr<gfx::Bitmap> last;
 };
 
 struct PlacedViewer {
@@ -65,11 +68,12 @@ TEST(PlaybackSeek, WhatTheTopRowKeepsIsThereAfterASeekPastIt) {
     const std::size_t skipped = static_cast<std::size_t>(KeptFrom - row) * SubStepsPerRow;
     ASSERT_EQ(seeking.sink->frames.size() + skipped, full.sink->frames.size());
     for (std::size_t k = 0; k < seeking.sink->frames.size(); ++k)
-      ASSERT_TRUE(SamePixels(seeking.sink->frames[k], full.sink->frames[k + skipped]))
+      ASSERT_EQ(seeking.sink->frames[k], full.sink->frames[k + skipped])
           << "from row " << row << ", frame " << k;
   }
   // The check has something to see: the paint stays on the top row and streams down.
-  const gfx::Bitmap& last = full.sink->frames.back();
+  ASSERT_NE(full.sink->last, nullptr);
+  const gfx::Bitmap& last = *full.sink->last;
   EXPECT_EQ(last.PixelAt(6, 0), Paint);
   EXPECT_EQ(last.PixelAt(6, 300), Paint);
   EXPECT_EQ(last.PixelAt(100, 0), 0u);
