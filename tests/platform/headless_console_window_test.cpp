@@ -112,6 +112,41 @@ TEST_F(HeadlessWindow, LastLineWithoutLineFeedCountsAsEntered) {
   EXPECT_EQ(window->InputNumber("AREA="), 16);
 }
 
+// Lines far past the window's 64 cells and the layer's 254, control bytes and malformed
+// UTF-8: each is cut at 255 characters, echoed, converted, and the window takes the next.
+TEST_F(HeadlessWindow, LongAndHostileLinesAreCutAtTheInputCap) {
+  const std::string replacement = "\xEF\xBF\xBD";  // U+FFFD
+  struct Case {
+    std::string typed;
+    std::string kept;
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {"3" + std::string(58, 'x'), "3" + std::string(58, 'x'), 3},
+      {"4" + std::string(299, 'y'), "4" + std::string(254, 'y'), 4},
+      {std::string(5000, '8'), std::string(255, '8'), 2147483647},
+      {"2" + std::string(9999, 'z'), "2" + std::string(254, 'z'), 2},
+      {"\x01" "1\x02\x1b[2J\x7f\b\t9", "1[2J\t9", 1},
+      {"\xff" "6\xc3(", replacement + "6" + replacement + "(", 0},
+      {std::string(300, '\xff'), [&] {
+         std::string kept;
+         for (int i = 0; i < 255; ++i) kept += replacement;
+         return kept;
+       }(), 0},
+  };
+  auto window = Open();
+  std::string expected;
+  for (const Case& c : cases) {
+    Type(c.typed + "\n");
+    EXPECT_EQ(window->InputNumber("AREA="), c.value) << c.typed.substr(0, 20);
+    expected += "AREA=" + c.kept + "\n";
+  }
+  Type("5\n");
+  EXPECT_EQ(window->InputNumber("AREA="), 5);
+  expected += "AREA=5\n";
+  EXPECT_EQ(Mirrored(), expected);
+}
+
 TEST_F(HeadlessWindow, ClearConsoleModes) {
   struct Case {
     int mode;

@@ -2,6 +2,7 @@
 // picture reaching the screen, typed input, the pending key, Escape from the keymap, the
 // error box, and closing the window ending the process with status 0.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 
 #include "platform/console_window.h"
 #include "platform/message_box.h"
+#include "tests/platform/x11_clipboard_owner.h"
 #include "tests/platform/x11_close_request.h"
 
 namespace {
@@ -54,6 +56,7 @@ class XvfbServer {
     if (pipe(ready) != 0) return false;
     pid_ = fork();
     if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);  // a crashed test leaves no server behind
       close(ready[0]);
       const std::string fd = std::to_string(ready[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
@@ -188,6 +191,34 @@ TEST_F(SdlWindow, RunsTheViewersWindow) {
   EXPECT_TRUE(WaitFor([&] { return window->IsEscapeDown(); }));
   RunCommand("xdotool keyup Escape");
   EXPECT_TRUE(WaitFor([&] { return !window->IsEscapeDown(); }));
+}
+
+// Typing past the window's right edge and pasting 10,000 characters: the line stops at 255
+// characters, and Backspace and typing go on from there.
+TEST_F(SdlWindow, LongTypedAndPastedLinesAreCutAtTheInputCap) {
+  // 70 typed blanks and 184 pasted ones put the clipboard's 5 at the 255th character.
+  const pid_t clipboard =
+      StartClipboardOwner(std::string(184, ' ') + "5" + std::string(10000 - 185, '9'));
+  ASSERT_GT(clipboard, 0) << "cannot own the clipboard";
+  auto window = OpenPlaced();
+  ASSERT_NE(window, nullptr);
+  RunCommand("xdotool windowfocus --sync " + WindowId());
+  auto enter = [&](const std::string& keys) {
+    auto answer = std::async(std::launch::async, [&] { return window->InputNumber("AREA="); });
+    std::this_thread::sleep_for(200ms);
+    RunCommand(keys);
+    RunCommand("xdotool key Return");
+    EXPECT_EQ(answer.wait_for(PatienceLimit), std::future_status::ready);
+    return answer.get();
+  };
+  EXPECT_EQ(enter("xdotool type --delay 2 '" + std::string(70, ' ') + "' && xdotool key ctrl+v" +
+                  " && xdotool type --delay 2 '22'"),
+            5);
+  std::string backspaces = "xdotool key --delay 2";
+  for (int i = 0; i < 70; ++i) backspaces += " BackSpace";
+  EXPECT_EQ(enter("xdotool key ctrl+v && " + backspaces + " && xdotool type 3"), 53);
+  kill(clipboard, SIGTERM);
+  waitpid(clipboard, nullptr, 0);
 }
 
 TEST_F(SdlWindow, ErrorBoxBlocksUntilOk) {
