@@ -105,6 +105,58 @@ TEST_F(HeadlessWindow, EndOfInputWhileWaitingEndsTheProcessWithStatusZero) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// The pause loop as playback runs it, for ever unless the window ends the process.
+void PollEscapeForEver(gfx::ConsoleWindow& window) {
+  for (;;) {
+    window.IsEscapeDown();
+    usleep(1000);
+  }
+}
+
+TEST_F(HeadlessWindow, EndOfInputEndsAPauseThatNoPressWillEnd) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Lines still unread when the input ends are no reason to wait, and neither is a long
+  // input that arrives while paused.
+  Type("3\n");
+  EndInput();
+  EXPECT_EXIT(
+      {
+        auto window = Open({0});
+        PollEscapeForEver(*window);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        auto window = Open({0, 2, 4});
+        for (int frame = 0; frame < 3; ++frame) window->WindowImageChanged();
+        PollEscapeForEver(*window);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(HeadlessWindow, PausedForGoodWithInputOpenReadsAheadWithoutLosingIt) {
+  auto window = Open({0});
+  EXPECT_TRUE(window->IsEscapeDown());
+  Type(std::string(50000, '1') + "\n7\n");  // within a pipe's capacity
+  usleep(40000);                             // the press is released
+  for (int poll = 0; poll < 200; ++poll) EXPECT_FALSE(window->IsEscapeDown());
+  EXPECT_EQ(window->InputNumber("AREA="), 2147483647);
+  EXPECT_EQ(window->InputNumber("AREA="), 7);
+}
+
+TEST_F(HeadlessWindow, ClosedOutputEndsTheProcessWithStatusZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  close(output_[0]);
+  output_[0] = -1;
+  EXPECT_EXIT(
+      {
+        auto window = Open();
+        window->PrintText("AREA=");
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(HeadlessWindow, LastLineWithoutLineFeedCountsAsEntered) {
   auto window = Open();
   Type("&H10");
