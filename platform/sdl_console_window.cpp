@@ -26,6 +26,7 @@
 #include "platform/window_icon.h"
 #include "platform/x11_escape_key.h"
 #include "platform/x11_window_hints.h"
+#include "platform/x11_window_loss.h"
 
 namespace gfx {
 namespace {
@@ -191,6 +192,7 @@ class SdlConsoleWindow final : public ConsoleWindow {
     windowThread_ = std::this_thread::get_id();
     // Ctrl+C in a terminal keeps its usual meaning.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallX11ErrorHandlers();
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || !ShowsOnAScreen() || !CreateWindow()) {
       SDL_Quit();
       opened.set_value(false);
@@ -211,6 +213,7 @@ class SdlConsoleWindow final : public ConsoleWindow {
       std::lock_guard lock(canvas_);
       painter_.CloseFont();
     }
+    WatchX11Window(nullptr);
     SDL_DestroyWindow(window_);
     TTF_Quit();
     SDL_Quit();
@@ -223,6 +226,7 @@ class SdlConsoleWindow final : public ConsoleWindow {
     }
     window_ = SDL_CreateWindow("", 0, 0, WindowOuterWidth, WindowOuterHeight, SDL_WINDOW_HIDDEN);
     if (!window_) return false;
+    WatchX11Window(window_);
     wakeEvent_ = SDL_RegisterEvents(1);
     x11Keyboard_ = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
     std::lock_guard lock(canvas_);
@@ -244,6 +248,9 @@ class SdlConsoleWindow final : public ConsoleWindow {
             event.window.event == SDL_WINDOWEVENT_SHOWN) {
           PaintAll();
         }
+        break;
+      case SDL_SYSWMEVENT:
+        if (IsWatchedWindowDestroyed(event.syswm.msg)) EndProcessNow();
         break;
       case SDL_KEYDOWN:
         OnKeyDown(event.key.keysym);

@@ -264,4 +264,30 @@ TEST_F(SdlWindow, ClosingTheWindowEndsTheProcessWithStatusZero) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A window destroyed or a client killed from outside counts as the window closing, whether
+// or not anything is drawn after it.
+TEST_F(SdlWindow, WindowLostFromOutsideEndsTheProcessWithStatusZero) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        auto window = OpenPlaced();
+        if (!window) std::_Exit(2);
+        DestroyWindowFromOutside(std::stoul(WindowId(), nullptr, 0));
+        window->InputNumber("AREA=");
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        auto window = OpenPlaced();
+        if (!window) std::_Exit(2);
+        RunCommand("xdotool windowkill " + WindowId());
+        for (;;) {
+          window->PrintText("1");
+          std::this_thread::sleep_for(10ms);
+        }
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
