@@ -6,6 +6,13 @@
 #include <atomic>
 #include <cstdio>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define KORVANE_LEAK_CHECK_AT_END 1
+#endif
+#endif
+
 namespace gfx {
 namespace {
 std::atomic<void (*)()> endHook{nullptr};
@@ -16,6 +23,10 @@ void SetProcessEndHook(void (*hook)()) { endHook.store(hook); }
 void EndProcessNow() {
   if (void (*hook)() = endHook.exchange(nullptr)) hook();
   std::fflush(nullptr);
+#ifdef KORVANE_LEAK_CHECK_AT_END
+  // _exit skips the sanitizer's own check at exit; a leak found here ends with its status.
+  __lsan_do_leak_check();
+#endif
   _exit(0);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/message_box.h"
 #include "tests/platform/x11_clipboard_owner.h"
 #include "tests/platform/x11_close_request.h"
+#include "tests/support/pinned_libraries.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ class SdlWindow : public ::testing::Test {
     if (!window) return nullptr;
     window->Start();
     if (!WaitFor([&] { return window->IsReady(); })) return nullptr;
+    PinLoadedLibraries();  // the GL driver SDL loaded for the first picture
     window->SetTitle("KORVANE MAP");
     window->SetSmallIcon();
     window->RemoveSizingAndBoxes();
