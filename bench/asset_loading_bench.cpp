@@ -8,12 +8,13 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "bench/demo_folder_for_bench.h"
 #include "core/asset_loading.h"
-#include "core/viewer_surfaces.h"
-#include "platform/bitmap.h"
+#include "core/viewer.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/message_box.h"
 #include "tests/support/fake_window_canvas.h"
 
@@ -26,17 +27,24 @@ FakeWindowCanvas canvas(512, 480, 1280, 1024);
 
 std::vector<fs::path> AssetFiles() {
   std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator("bmp"))
+  for (const auto& entry : fs::recursive_directory_iterator(demoFolder / "bmp"))
     if (entry.is_regular_file()) files.push_back(entry.path());
   return files;
+}
+
+std::unique_ptr<Viewer> StartedViewer() {
+  return std::make_unique<Viewer>(demoFolder, ViewerServices{&canvas, nullptr, nullptr, true});
 }
 
 void BM_LoadAssetsWarm(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    ResetViewerSurfaces();
+    std::unique_ptr<Viewer> viewer = StartedViewer();
     state.ResumeTiming();
-    LoadAssets();
+    LoadAssets(*viewer);
+    state.PauseTiming();
+    viewer.reset();
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_LoadAssetsWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -64,16 +72,16 @@ BENCHMARK(BM_ReadSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   demoFolder = MakeBenchDemoFolder("assets-bench");
-  fs::current_path(demoFolder);
-  SetSurfaceWindow(&canvas);
 
   // The first start: every mask generated and written.
+  const std::unique_ptr<Viewer> first = StartedViewer();
   const auto start = std::chrono::steady_clock::now();
-  LoadAssets();
+  LoadAssets(*first);
   const double firstMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   int masks = 0;
-  for (const auto& entry : fs::directory_iterator("bmp/msk")) masks += entry.is_regular_file();
+  for (const auto& entry : fs::directory_iterator(demoFolder / "bmp/msk"))
+    masks += entry.is_regular_file();
   std::printf("first start: LoadAssets generated and wrote %d masks in %.0f ms\n", masks, firstMs);
 
   RatioReporter reporter;
@@ -84,8 +92,6 @@ int main(int argc, char** argv) {
     std::printf("LoadAssets, warm: %.1f ms = %.2f x reading the same files (targets: < 150 ms, < 3 x)\n",
                 load, load / read);
   benchmark::Shutdown();
-  ResetViewerSurfaces();
-  fs::current_path(fs::temp_directory_path());
   fs::remove_all(demoFolder);
   return 0;
 }

@@ -30,7 +30,7 @@ void BM_BufferCopySurfaces(benchmark::State& state) {
   scroll.SetImage(Pattern(BufferWidth, BufferHeight, 1));
   frame.SetImage(Pattern(BufferWidth, BufferHeight, 2));
   for (auto _ : state) {
-    scroll.DrawOnto(0, 1, -1, -1, SRCCOPY, frame);
+    scroll.DrawOnto(0, 1, -1, -1, gfx::RopSrcCopy, frame);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * BufferWidth * BufferHeight * 4);
@@ -55,8 +55,8 @@ void BM_MaskAndSprite16(benchmark::State& state) {
   mask.SetImage(Pattern(16, 16, 4));
   sprite.SetImage(Pattern(16, 16, 5));
   for (auto _ : state) {
-    mask.DrawOnto(100, 120, -1, -1, SRCAND, frame);
-    sprite.DrawOnto(100, 120, -1, -1, SRCPAINT, frame);
+    mask.DrawOnto(100, 120, -1, -1, gfx::RopSrcAnd, frame);
+    sprite.DrawOnto(100, 120, -1, -1, gfx::RopSrcPaint, frame);
     benchmark::ClobberMemory();
   }
 }

@@ -97,9 +97,10 @@ const BenchFiles& Files() {
 
 void BM_LoadMapGrid(benchmark::State& state) {
   const auto& files = Files();
+  MapGrid grid;
   for (auto _ : state) {
-    LoadMapGrid(files.folder / MapGridFileName);
-    benchmark::DoNotOptimize(MapGrid[0]);
+    LoadMapGrid(grid, files.folder / MapGridFileName);
+    benchmark::DoNotOptimize(grid.cells[0]);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(files.mapBytes.size()));
 }
@@ -119,10 +120,12 @@ BENCHMARK(BM_MemcpyMapGridBytes)->Unit(benchmark::kMillisecond);
 void BM_LoadGroundObjectTable(benchmark::State& state) {
   const auto& files = Files();
   SilentOutput progress;
+  GroundObjectTable table;
+  RowTriggers triggers{};
   for (auto _ : state) {
-    ResetRowTriggers();
-    LoadGroundObjectTable(files.folder / GroundObjectFileName, progress);
-    benchmark::DoNotOptimize(GroundObjectTable.kindCode[GroundObjectRecords]);
+    triggers = {};
+    LoadGroundObjectTable(table, triggers, files.folder / GroundObjectFileName, progress);
+    benchmark::DoNotOptimize(table.kindCode[GroundObjectRecords]);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(files.groundBytes.size()));
 }
@@ -131,10 +134,12 @@ BENCHMARK(BM_LoadGroundObjectTable)->Unit(benchmark::kMicrosecond);
 void BM_LoadMoverPathTable(benchmark::State& state) {
   const auto& files = Files();
   SilentOutput progress;
+  MoverPathTable table;
+  RowTriggers triggers{};
   for (auto _ : state) {
-    ResetRowTriggers();
-    LoadMoverPathTable(files.folder / MoverPathFileName, progress);
-    benchmark::DoNotOptimize(MoverPathTable.legCount[MoverPathRecords]);
+    triggers = {};
+    LoadMoverPathTable(table, triggers, files.folder / MoverPathFileName, progress);
+    benchmark::DoNotOptimize(table.legCount[MoverPathRecords]);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(files.moverBytes.size()));
 }

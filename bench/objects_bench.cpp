@@ -11,7 +11,7 @@
 #include "objects/object_slots.h"
 #include "objects/sprite_tables.h"
 #include "objects/update_objects.h"
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 #include "surface/surface.h"
 
 namespace {
@@ -40,41 +40,39 @@ void LoadSprites() {
 }
 
 // Fifteen movers on a three-leg path and sixteen riding objects, all on the screen.
-void FillTable() {
-  ResetObjectSlots();
-  BuildKindMap();
-  ResetMoverPathTable();
-  MoverPathTable.xTile[1] = 6;
-  MoverPathTable.yStart[1] = 60;
-  MoverPathTable.legCount[1] = 3;
+void FillTable(ObjectSlots& slots, MoverPathTable& movers) {
+  movers.xTile[1] = 6;
+  movers.yStart[1] = 60;
+  movers.legCount[1] = 3;
   const int legs[3][2] = {{40, -20}, {-20, -10}, {0, -1}};
   for (int k = 0; k < 3; ++k) {
-    MoverPathTable.legDx[1][k] = static_cast<std::int16_t>(legs[k][0]);
-    MoverPathTable.legDy[1][k] = static_cast<std::int16_t>(legs[k][1]);
+    movers.legDx[1][k] = static_cast<std::int16_t>(legs[k][0]);
+    movers.legDy[1][k] = static_cast<std::int16_t>(legs[k][1]);
   }
-  for (int i = 0; i < 15; ++i) SpawnMover(1);
+  for (int i = 0; i < 15; ++i) SpawnMover(slots, movers, 1);
   for (int i = 15; i < ObjectSlotCount; ++i) {
-    ObjectSlot& s = ObjectSlots[i];
+    ObjectSlot& s = slots[i];
     s.kind = static_cast<std::int16_t>(10 + i % 10);
     s.recordNo = 1;
     s.x = 10 * (i - 15);
     s.y = 40 + 8 * (i - 15);
   }
-  for (ObjectSlot& s : ObjectSlots) s.delay = 0;
+  for (ObjectSlot& s : slots) s.delay = 0;
 }
 
 void BM_UpdateObjects31(benchmark::State& state) {
   LoadSprites();
-  FillTable();
-  ObjectSlot start[ObjectSlotCount];
-  std::memcpy(start, ObjectSlots, sizeof start);
+  ObjectSlots slots{};
+  MoverPathTable movers;
+  FillTable(slots, movers);
+  const ObjectSlots start = slots;
   Surface frameBuffer;
   frameBuffer.SetImage(std::make_unique<gfx::Bitmap>(FrameWidth, FrameHeight));
   const SpriteTables sprites{Images, Masks};
   for (auto _ : state) {
     // Puts the objects back so every frame moves and draws all 31 (a 2.5 KB copy).
-    std::memcpy(ObjectSlots, start, sizeof start);
-    UpdateObjects(frameBuffer, sprites);
+    slots = start;
+    UpdateObjects(slots, movers, frameBuffer, sprites);
     benchmark::DoNotOptimize(frameBuffer.Bitmap()->Data());
   }
   state.counters["blits"] = benchmark::Counter(2.0 * ObjectSlotCount * state.iterations(),

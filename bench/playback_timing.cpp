@@ -8,17 +8,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "bench/demo_folder_for_bench.h"
-#include "core/asset_loading.h"
-#include "core/frame_pacing.h"
 #include "core/playback.h"
-#include "core/viewer_surfaces.h"
-#include "data/ground_object_table.h"
-#include "data/map_grid.h"
-#include "data/mover_path_table.h"
-#include "objects/kind_map.h"
+#include "core/viewer.h"
 #include "tests/support/fake_window_canvas.h"
 
 namespace fs = std::filesystem;
@@ -53,13 +48,21 @@ double CpuSeconds() {
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void PacedAreaSixteen(TimedCanvas& canvas) {
-  SetPacingServices(&gfx::SystemClock(), nullptr, false);
+std::unique_ptr<Viewer> LoadedViewer(const fs::path& folder, TimedCanvas& canvas, bool unpaced) {
+  auto viewer =
+      std::make_unique<Viewer>(folder, ViewerServices{&canvas, nullptr, nullptr, unpaced});
+  NoProgress progress;
+  LoadViewerFiles(*viewer, progress);
+  return viewer;
+}
+
+void PacedAreaSixteen(const fs::path& folder, TimedCanvas& canvas) {
+  const std::unique_ptr<Viewer> viewer = LoadedViewer(folder, canvas, false);
   canvas.presents.clear();
   canvas.recording = true;
   const double cpuBefore = CpuSeconds();
   const auto start = Clock::now();
-  PlayRows(16);
+  PlayRows(*viewer, 16);
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   const double cpu = CpuSeconds() - cpuBefore;
   canvas.recording = false;
@@ -87,12 +90,12 @@ void PacedAreaSixteen(TimedCanvas& canvas) {
   std::printf("  CPU time %.3f s = %.2f %% of wall time (target < 5 %%)\n", cpu, 100 * cpu / wall);
 }
 
-void UnpacedAreaOne(TimedCanvas& canvas) {
-  SetPacingServices(&gfx::SystemClock(), nullptr, true);
+void UnpacedAreaOne(const fs::path& folder, TimedCanvas& canvas) {
+  const std::unique_ptr<Viewer> viewer = LoadedViewer(folder, canvas, true);
   canvas.presents.clear();
   canvas.recording = true;
   const auto start = Clock::now();
-  PlayRows(1);
+  PlayRows(*viewer, 1);
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   canvas.recording = false;
   std::printf("unpaced area 1: %zu frames in %.2f s = %.0f frames per second\n",
@@ -104,21 +107,9 @@ void UnpacedAreaOne(TimedCanvas& canvas) {
 int main(int argc, char** argv) {
   const bool skipPaced = argc > 1 && std::strcmp(argv[1], "--skip-paced") == 0;
   const fs::path folder = MakeBenchDemoFolder("playback-timing");
-  fs::current_path(folder);
   TimedCanvas canvas;
-  SetSurfaceWindow(&canvas);
-  LoadAssets();
-  LoadMapGrid();
-  BuildKindMap();
-  NoProgress progress;
-  LoadMoverPathTable(progress);
-  LoadGroundObjectTable(progress);
-
-  UnpacedAreaOne(canvas);
-  if (!skipPaced) PacedAreaSixteen(canvas);
-
-  ResetViewerSurfaces();
-  fs::current_path(fs::temp_directory_path());
+  UnpacedAreaOne(folder, canvas);
+  if (!skipPaced) PacedAreaSixteen(folder, canvas);
   fs::remove_all(folder);
   return 0;
 }

@@ -5,7 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "core/viewer_surfaces.h"
+#include "core/viewer.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -14,29 +15,34 @@ constexpr gfx::Colorref MaskWhite = 0xFFFFFF;
 
 char Digit(int value) { return static_cast<char>('0' + value % 10); }
 
-void LoadCollectionEntry(PixelSurface& surface, const std::string& name) {
-  if (surface.Load(name.c_str()) != 1) return;
-  surface.BindToWindow();
+std::string InFolder(const Viewer& viewer, const std::string& name) {
+  return (viewer.dataFolder / name).string();
+}
+
+void LoadCollectionEntry(Viewer& viewer, PixelSurface& surface, const std::string& name) {
+  if (surface.Load(InFolder(viewer, name).c_str()) != 1) return;
+  surface.BindToWindow(viewer.window);
   surface.SetRowDelay(-1);
 }
 
-void LoadSprite(int number, int variant) {
-  const std::string imageName = SpriteFileName(number, variant);
-  const std::string maskName = MaskFileName(number, variant);
-  PixelSurface& image = SpriteImages[variant][number];
-  Surface& mask = SpriteMasks[variant][number];
+void LoadSprite(Viewer& viewer, int number, int variant) {
+  ViewerSurfaces& s = viewer.surfaces;
+  const std::string imageName = InFolder(viewer, SpriteFileName(number, variant));
+  const std::string maskName = InFolder(viewer, MaskFileName(number, variant));
+  PixelSurface& image = s.SpriteImages[variant][number];
+  Surface& mask = s.SpriteMasks[variant][number];
   if (image.Load(imageName.c_str()) != 1) return;
   if (mask.LoadBitmapFile(maskName.c_str()) == 0) {
     // The file may have vanished since the first load: its cache would never fill, so the
     // mask is skipped and stays empty.
-    if (MaskWorkSurface.Load(imageName.c_str()) == 1) {
-      GenerateMask();
-      mask.CreateFromSurface(0, 0, image.Width(), image.Height(), FrameBuffer);
+    if (s.MaskWorkSurface.Load(imageName.c_str()) == 1) {
+      GenerateMask(viewer);
+      mask.CreateFromSurface(0, 0, image.Width(), image.Height(), s.FrameBuffer);
       mask.SaveBitmapFile(maskName.c_str());
     }
   }
-  mask.BindToWindow();
-  image.BindToWindow();
+  mask.BindToWindow(viewer.window);
+  image.BindToWindow(viewer.window);
   image.SetRowDelay(-1);
 }
 
@@ -73,26 +79,32 @@ std::string GlyphFileName(int glyph) {
   return name;
 }
 
-void GenerateMask() {
-  while (MaskWorkSurface.IsPixelCacheReady() != 1)
+void GenerateMask(Viewer& viewer) {
+  PixelSurface& work = viewer.surfaces.MaskWorkSurface;
+  while (work.IsPixelCacheReady() != 1)
     std::this_thread::sleep_for(std::chrono::milliseconds(MaskPollMs));
-  const int width = MaskWorkSurface.Width();
-  const int height = MaskWorkSurface.Height();
+  const int width = work.Width();
+  const int height = work.Height();
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      FrameBuffer.PutPixel(x, y, MaskWorkSurface.PixelAt(x, y) == 0 ? MaskWhite : 0);
+      viewer.surfaces.FrameBuffer.PutPixel(x, y, work.PixelAt(x, y) == 0 ? MaskWhite : 0);
 }
 
-void LoadAssets() {
-  MaskWorkSurface.BindToWindow();
-  FrameBuffer.BindToWindow();
-  FrameBuffer.CreateFromWindowRegion(0, 0, BufferWidth, BufferHeight);
-  ScrollBuffer.BindToWindow();
-  ScrollBuffer.CreateFromWindowRegion(0, 0, BufferWidth, BufferHeight);
+void LoadAssets(Viewer& viewer) {
+  ViewerSurfaces& s = viewer.surfaces;
+  s.MaskWorkSurface.BindToWindow(viewer.window);
+  s.FrameBuffer.BindToWindow(viewer.window);
+  s.FrameBuffer.CreateFromWindowRegion(0, 0, BufferWidth, BufferHeight);
+  s.ScrollBuffer.BindToWindow(viewer.window);
+  s.ScrollBuffer.CreateFromWindowRegion(0, 0, BufferWidth, BufferHeight);
 
-  for (int tile = 0; tile < TileCount; ++tile) LoadCollectionEntry(TileSet[tile], TileFileName(tile));
+  // Temporaries an interrupted earlier start left beside the masks go before new ones are made.
+  gfx::RemoveLeftoverTemporaries(InFolder(viewer, "bmp/msk").c_str());
+  for (int tile = 0; tile < TileCount; ++tile)
+    LoadCollectionEntry(viewer, s.TileSet[tile], TileFileName(tile));
   for (int number = 1; number <= LoadedSpriteNumbers; ++number)
-    for (int variant = 1; variant <= LoadedSpriteVariants; ++variant) LoadSprite(number, variant);
+    for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
+      LoadSprite(viewer, number, variant);
   for (int glyph = 0; glyph < GlyphCount; ++glyph)
-    LoadCollectionEntry(GlyphSet[glyph], GlyphFileName(glyph % 100));
+    LoadCollectionEntry(viewer, s.GlyphSet[glyph], GlyphFileName(glyph % 100));
 }

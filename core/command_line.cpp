@@ -75,9 +75,9 @@ bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options,
 
 std::string HelpText() {
   return "Usage: korvane-map [options]\n"
-         "Plays back the area maps found in the working directory.\n"
+         "Plays back the area maps of a data folder, by default the working directory.\n"
          "\n"
-         "  --data DIR          use DIR as the working directory\n"
+         "  --data DIR          read the data files from DIR\n"
          "  --headless          run without a window: the text goes to standard output and\n"
          "                      standard input is the keyboard (a line answers AREA=, one\n"
          "                      byte is one key; the end of input closes the viewer)\n"

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct ViewerOptions {
-  std::string dataFolder;          // --data DIR: the working directory
+  std::string dataFolder;          // --data DIR; empty: the working directory
   bool headless = false;           // --headless
   bool unpaced = false;            // --unpaced
   std::string captureFolder;       // --capture DIR

@@ -1,4 +1,4 @@
-// Frame pacing on the millisecond tick, and the Escape pause.
+// Frame pacing on the millisecond tick, and the Escape key the pause is read from.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +11,20 @@ class EscapeKey {
   virtual bool IsDown() = 0;
 };
 
-// The clock and key the pacing runs on; `unpaced` makes FrameWait return at once.
-void SetPacingServices(gfx::Clock* clock, EscapeKey* escape, bool unpaced);
-// Holds the frame to its slot: the deadline advances by ms while frames are on time and
-// restarts from now after a late one. Never sleeps longer than ms.
-void FrameWait(std::uint32_t ms);
-// Returns at once unless Escape is down; otherwise waits for release, a second press and
-// its release.
-void CheckPause();
-std::uint32_t FrameDeadline();
-void ResetFramePacing();
+// The frame schedule: a deadline that starts at 0 and persists for the whole run.
+class FramePacing {
+ public:
+  // `unpaced` makes FrameWait return at once.
+  FramePacing(gfx::Clock& clock, bool unpaced) : clock_(&clock), unpaced_(unpaced) {}
+
+  // Holds the frame to its slot: the deadline advances by ms while frames are on time and
+  // restarts from now after a late one. Never sleeps longer than ms.
+  void FrameWait(std::uint32_t ms);
+  std::uint32_t FrameDeadline() const { return deadline_; }
+  gfx::Clock& Clock() const { return *clock_; }
+
+ private:
+  gfx::Clock* clock_;
+  bool unpaced_;
+  std::uint32_t deadline_ = 0;
+};

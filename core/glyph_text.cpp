@@ -1,24 +1,24 @@
 // Bitmap-font text: cursor, glyph drawing and right-aligned numbers.
 #include "core/glyph_text.h"
 
-#include "core/viewer_surfaces.h"
+#include "core/viewer.h"
 
-GlyphCursorPosition GlyphCursor;
-
-void SetGlyphCursor(std::int16_t column, std::int16_t row) {
-  GlyphCursor.column = column;
-  GlyphCursor.row = row;
+void SetGlyphCursor(Viewer& viewer, std::int16_t column, std::int16_t row) {
+  viewer.glyphCursor.column = column;
+  viewer.glyphCursor.row = row;
 }
 
-void DrawGlyphText(std::string_view text) {
+void DrawGlyphText(Viewer& viewer, std::string_view text) {
+  GlyphCursorPosition& cursor = viewer.glyphCursor;
   for (const char ch : text) {
     const unsigned glyph = (static_cast<unsigned char>(ch) - 32u) & 0xFFu;
-    GlyphSet[glyph].DrawOnto(GlyphCellSize * GlyphCursor.column, GlyphCellSize * GlyphCursor.row, -1,
-                             -1, SRCCOPY, ScrollBuffer);
-    GlyphCursor.column += 1;
-    if (GlyphCursor.column > GlyphLineCells - 1) {
-      GlyphCursor.column = 0;
-      GlyphCursor.row += 1;
+    viewer.surfaces.GlyphSet[glyph].DrawOnto(GlyphCellSize * cursor.column,
+                                             GlyphCellSize * cursor.row, -1, -1, gfx::RopSrcCopy,
+                                             viewer.surfaces.ScrollBuffer);
+    cursor.column += 1;
+    if (cursor.column > GlyphLineCells - 1) {
+      cursor.column = 0;
+      cursor.row += 1;
     }
   }
 }
@@ -29,5 +29,3 @@ std::string FormatRight(std::int32_t value, std::int16_t width) {
   if (static_cast<std::size_t>(width) < padded.size()) return padded.substr(padded.size() - width);
   return padded;
 }
-
-void ResetGlyphCursor() { GlyphCursor = {}; }

@@ -4,17 +4,12 @@
 #include <mutex>
 #include <utility>
 
-#include "core/frame_capture.h"
-#include "core/frame_pacing.h"
-#include "core/glyph_text.h"
-#include "core/viewer_surfaces.h"
-#include "data/map_grid.h"
-#include "data/row_triggers.h"
+#include "core/viewer.h"
 #include "objects/ground_object_spawn.h"
 #include "objects/mover_path.h"
 #include "objects/playfield.h"
 #include "objects/update_objects.h"
-#include "platform/shapes.h"
+#include "platform/gfx/shapes.h"
 
 namespace {
 
@@ -23,9 +18,6 @@ constexpr std::int16_t RowLabelColumn = 1;
 constexpr std::int16_t RowLabelRow = 2;
 constexpr std::int16_t RowLabelWidth = 4;
 constexpr std::int32_t TopBarBottom = 8;
-
-std::int32_t lastX = 0, lastY = 0;
-int cadencePhase = 0;
 
 std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
@@ -49,24 +41,26 @@ void DrawShape(gfx::Bitmap& target, std::int32_t x1, std::int32_t y1, std::int32
   }
 }
 
-void DrawNewStrip(std::int32_t row) {
+void DrawNewStrip(Viewer& viewer, std::int32_t row) {
+  ViewerSurfaces& s = viewer.surfaces;
   for (int column = 0; column < MapRowTiles; ++column) {
-    const std::int32_t tile = MapGridCell(column, row) & TileNumberMask;
+    const std::int32_t tile = MapGridCell(viewer.mapGrid, column, row) & TileNumberMask;
     // Numbers past the last tile have no bitmap: the cell keeps what scrolled into it.
     if (tile >= TileCount) continue;
-    TileSet[tile].DrawOnto(PlayfieldLeft + 8 * column, PlayfieldTop, -1, -1, 0, ScrollBuffer);
+    s.TileSet[tile].DrawOnto(PlayfieldLeft + 8 * column, PlayfieldTop, -1, -1, 0, s.ScrollBuffer);
   }
-  SetGlyphCursor(RowLabelColumn, RowLabelRow);
-  DrawGlyphText(FormatRight(row, RowLabelWidth));
+  SetGlyphCursor(viewer, RowLabelColumn, RowLabelRow);
+  DrawGlyphText(viewer, FormatRight(row, RowLabelWidth));
 }
 
 }  // namespace
 
-void DrawBox(std::int32_t x1, std::int32_t y1, bool relative, std::int32_t x2, std::int32_t y2,
-             gfx::Colorref colour, std::int32_t style, gfx::Colorref fill, std::uint8_t target) {
+void DrawBox(Viewer& viewer, std::int32_t x1, std::int32_t y1, bool relative, std::int32_t x2,
+             std::int32_t y2, gfx::Colorref colour, std::int32_t style, gfx::Colorref fill,
+             std::uint8_t target) {
   if (x1 == FromLastPoint && y1 == FromLastPoint) {
-    x1 = lastX;
-    y1 = lastY;
+    x1 = viewer.lastBoxPoint.x;
+    y1 = viewer.lastBoxPoint.y;
   }
   if (relative) {
     x2 = WrappingAdd(x2, x1);
@@ -76,9 +70,9 @@ void DrawBox(std::int32_t x1, std::int32_t y1, bool relative, std::int32_t x2, s
     if (y1 > y2) std::swap(y1, y2);
   }
   if (target != 0) {
-    if (FrameBuffer.Bitmap() != nullptr)
-      DrawShape(*FrameBuffer.Bitmap(), x1, y1, x2, y2, colour, style, fill);
-  } else if (gfx::WindowCanvas* window = SurfaceWindow()) {
+    if (gfx::Bitmap* frame = viewer.surfaces.FrameBuffer.Bitmap())
+      DrawShape(*frame, x1, y1, x2, y2, colour, style, fill);
+  } else if (gfx::WindowCanvas* window = viewer.window) {
     {
       std::lock_guard<std::mutex> guard(window->CanvasLock());
       DrawShape(window->WindowImage(), x1, y1, x2, y2, colour, style, fill);
@@ -86,65 +80,80 @@ void DrawBox(std::int32_t x1, std::int32_t y1, bool relative, std::int32_t x2, s
     }
     window->WindowImageChanged();
   }
-  lastX = x2;
-  lastY = y2;
+  viewer.lastBoxPoint = {x2, y2};
 }
 
 std::int32_t AreaStartRow(std::int32_t area) { return (LastArea - area) * 256 + 255; }
 
-void RunTriggerPass(std::int32_t row) {
+void RunTriggerPass(Viewer& viewer, std::int32_t row) {
   if (row < 0) return;
   for (int slot = 0; slot < TriggerSlots; ++slot) {
-    const std::int32_t v = RowTrigger(row, slot);
+    const std::int32_t v = RowTrigger(viewer.rowTriggers, row, slot);
     if (v <= 0) continue;
     if ((v & MoverTriggerMask) != 0) {
-      SpawnMover(static_cast<std::int16_t>(v & MoverTriggerMask));
+      SpawnMover(viewer.objectSlots, viewer.moverPathTable,
+                 static_cast<std::int16_t>(v & MoverTriggerMask));
     } else {
-      SpawnGroundObject(static_cast<std::int16_t>(v / GroundObjectTriggerScale));
+      SpawnGroundObject(viewer.objectSlots, viewer.kindMap, viewer.groundObjectTable,
+                        static_cast<std::int16_t>(v / GroundObjectTriggerScale));
     }
   }
 }
 
-void PlayFrame(std::int32_t row, int subStep) {
-  if (subStep == 0 && row >= 0) DrawNewStrip(row);
-  ScrollBuffer.DrawOnto(0, 1, -1, -1, SRCCOPY, FrameBuffer);
-  FrameBuffer.DrawOnto(0, 0, -1, -1, SRCCOPY, ScrollBuffer);
-  UpdateObjects(FrameBuffer, SpriteTables{SpriteImages, SpriteMasks});
-  DrawBox(PlayfieldLeft - 1, PlayfieldTop + TopMargin - 1, false, PlayfieldLeft + ScreenWidth,
-          PlayfieldTop + TopMargin + ScreenHeight, BorderRed, BoxOutline, 0, 1);
-  DrawBox(PlayfieldLeft - 1, 0, false, PlayfieldLeft + ScreenWidth, TopBarBottom, Black, BoxFilled,
-          Black, 1);
-  FrameBuffer.Put(0, 0, SRCCOPY);
-  if (FrameBuffer.Bitmap() != nullptr) CaptureFrame(*FrameBuffer.Bitmap());
-  CheckPause();
-  cadencePhase += 1;
-  if (cadencePhase == 3) cadencePhase = 0;
-  FrameWait(cadencePhase == 0 ? ShortFrameMs : FrameMs);
+void PlayFrame(Viewer& viewer, std::int32_t area, std::int32_t row, int subStep) {
+  ViewerSurfaces& s = viewer.surfaces;
+  if (subStep == 0 && row >= 0) DrawNewStrip(viewer, row);
+  s.ScrollBuffer.DrawOnto(0, 1, -1, -1, gfx::RopSrcCopy, s.FrameBuffer);
+  s.FrameBuffer.DrawOnto(0, 0, -1, -1, gfx::RopSrcCopy, s.ScrollBuffer);
+  UpdateObjects(viewer.objectSlots, viewer.moverPathTable, s.FrameBuffer, s.SpriteSet());
+  DrawBox(viewer, PlayfieldLeft - 1, PlayfieldTop + TopMargin - 1, false,
+          PlayfieldLeft + ScreenWidth, PlayfieldTop + TopMargin + ScreenHeight, BorderRed,
+          BoxOutline, 0, 1);
+  DrawBox(viewer, PlayfieldLeft - 1, 0, false, PlayfieldLeft + ScreenWidth, TopBarBottom, Black,
+          BoxFilled, Black, 1);
+  if (const gfx::Bitmap* frame = s.FrameBuffer.Bitmap())
+    viewer.pipeline.Hand(area, row, subStep, *frame);
 }
 
-void PlayRows(std::int32_t area) {
-  cadencePhase = 0;
-  for (std::int32_t row = AreaStartRow(area); row >= LastPlaybackRow; --row) {
-    RunTriggerPass(row);
-    for (int subStep = 0; subStep < SubStepsPerRow; ++subStep) PlayFrame(row, subStep);
+Playback::Playback(Viewer& viewer, std::int32_t area)
+    : viewer_(viewer), area_(area), row_(AreaStartRow(area)) {
+  viewer_.controller.StartArea();
+}
+
+bool Playback::Holding() const { return viewer_.controller.Paused(); }
+
+bool Playback::Step() {
+  if (Holding()) {
+    viewer_.controller.PollPause();
+    return true;
+  }
+  if (row_ < LastPlaybackRow) return false;
+  if (subStep_ == 0) RunTriggerPass(viewer_, row_);
+  PlayFrame(viewer_, area_, row_, subStep_);
+  subStep_ += 1;
+  if (subStep_ == SubStepsPerRow) {
+    subStep_ = 0;
+    row_ -= 1;
+  }
+  viewer_.controller.EndFrame();
+  return true;
+}
+
+void PlayRows(Viewer& viewer, std::int32_t area) {
+  Playback playback(viewer, area);
+  while (playback.Step()) {
   }
 }
 
-void PlayAreaOnce(gfx::ConsoleWindow& console) {
+void PlayAreaOnce(Viewer& viewer, gfx::ConsoleWindow& console) {
   console.ClearConsole(3);
   const std::int32_t area = console.InputNumber("AREA=");
   if (area < FirstArea || area > LastArea) return;
   console.ClearConsole(3);
-  PlayRows(area);
+  PlayRows(viewer, area);
   console.WaitKey();
 }
 
-void PlayArea(gfx::ConsoleWindow& console) {
-  for (;;) PlayAreaOnce(console);
-}
-
-void ResetPlayback() {
-  lastX = 0;
-  lastY = 0;
-  cadencePhase = 0;
+void PlayArea(Viewer& viewer, gfx::ConsoleWindow& console) {
+  for (;;) PlayAreaOnce(viewer, console);
 }

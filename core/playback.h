@@ -4,16 +4,16 @@
 
 #include <cstdint>
 
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/console_window.h"
+
+class Viewer;
 
 inline constexpr std::int32_t FirstArea = 1;
 inline constexpr std::int32_t LastArea = 16;
 inline constexpr std::int32_t LastPlaybackRow = -39;  // row 0 then scrolls out of the screen area
 inline constexpr int SubStepsPerRow = 8;
 inline constexpr int MapRowTiles = 28;
-inline constexpr std::uint32_t FrameMs = 34;
-inline constexpr std::uint32_t ShortFrameMs = 33;  // every third frame: 101 ms per three
 inline constexpr gfx::Colorref BorderRed = 255;
 inline constexpr gfx::Colorref Black = 0;
 
@@ -21,23 +21,48 @@ enum BoxStyle : std::int32_t { BoxLine = 0, BoxOutline = 1, BoxFilled = 2 };
 // x1 and y1 both equal to this start from the end point of the previous box.
 inline constexpr std::int32_t FromLastPoint = INT32_MIN;
 
+// The end point of the last box drawn, where a box FromLastPoint starts.
+struct BoxPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
 // Styles: 0 a line (both end points drawn), 1 an outline, 2 a filled box, covering x1..x2 and
 // y1..y2 inclusive. A non-zero target draws into the FrameBuffer, zero onto the window and
 // its back buffer.
-void DrawBox(std::int32_t x1, std::int32_t y1, bool relative, std::int32_t x2, std::int32_t y2,
-             gfx::Colorref colour, std::int32_t style, gfx::Colorref fill, std::uint8_t target);
+void DrawBox(Viewer& viewer, std::int32_t x1, std::int32_t y1, bool relative, std::int32_t x2,
+             std::int32_t y2, gfx::Colorref colour, std::int32_t style, gfx::Colorref fill,
+             std::uint8_t target);
 
 std::int32_t AreaStartRow(std::int32_t area);
 // Spawns the objects registered for a row (rows below 0 fire nothing).
-void RunTriggerPass(std::int32_t row);
-// One frame: new strip and row label at sub-step 0, scroll, objects, border, bar, present,
-// pause check and frame wait.
-void PlayFrame(std::int32_t row, int subStep);
-// Rows from the area's start row down to LastPlaybackRow.
-void PlayRows(std::int32_t area);
+void RunTriggerPass(Viewer& viewer, std::int32_t row);
+// One frame: new strip and row label at sub-step 0, scroll, objects, border and bar composed
+// in the FrameBuffer, which is then handed to the viewer's frame sinks.
+void PlayFrame(Viewer& viewer, std::int32_t area, std::int32_t row, int subStep);
+
+// The playback of one area as steps: each step plays one frame (with the row's trigger pass
+// before its first), or, while the controller holds a pause, polls it once. A blocking loop
+// and a host that calls it once per animation frame are both built on Step.
+class Playback {
+ public:
+  Playback(Viewer& viewer, std::int32_t area);
+  // False, doing nothing, once the rows down to LastPlaybackRow have been played.
+  bool Step();
+  bool Finished() const { return row_ < LastPlaybackRow && !Holding(); }
+
+ private:
+  bool Holding() const;
+
+  Viewer& viewer_;
+  std::int32_t area_;
+  std::int32_t row_;
+  int subStep_ = 0;
+};
+
+// Rows from the area's start row down to LastPlaybackRow, paced and paused by the controller.
+void PlayRows(Viewer& viewer, std::int32_t area);
 // Prompt, playback, key wait: one turn of the area loop. Returns without playing when the
 // answer is outside 1..16.
-void PlayAreaOnce(gfx::ConsoleWindow& console);
-[[noreturn]] void PlayArea(gfx::ConsoleWindow& console);
-
-void ResetPlayback();
+void PlayAreaOnce(Viewer& viewer, gfx::ConsoleWindow& console);
+[[noreturn]] void PlayArea(Viewer& viewer, gfx::ConsoleWindow& console);

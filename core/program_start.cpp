@@ -8,32 +8,24 @@
 #include <system_error>
 #include <thread>
 
-#include "core/asset_loading.h"
 #include "core/frame_capture.h"
 #include "core/frame_pacing.h"
 #include "core/playback.h"
-#include "core/viewer_surfaces.h"
-#include "data/ground_object_table.h"
-#include "data/map_grid.h"
-#include "data/mover_path_table.h"
+#include "core/viewer.h"
 #include "data/text_output.h"
-#include "objects/kind_map.h"
 #include "platform/console_window.h"
 #include "platform/process_end.h"
-#include "surface/surface.h"
 
 namespace {
 
 constexpr int ReadyPollMs = 20;
 
-std::chrono::steady_clock::time_point playbackStart;
-
 // Headless runs end with their input; say how much was played, for batch use.
-void ReportPresentedFrames() {
+void ReportPresentedFrames(const Viewer& viewer, std::chrono::steady_clock::time_point start) {
   const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - playbackStart).count();
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::fprintf(stderr, "korvane-map: %llu frames presented in %.2f s\n",
-               static_cast<unsigned long long>(PresentedFrames()), seconds);
+               static_cast<unsigned long long>(viewer.pipeline.FramesHanded()), seconds);
 }
 
 // The record readers' progress goes to the console's text layer.
@@ -61,30 +53,25 @@ std::unique_ptr<gfx::ConsoleWindow> OpenConsole(const ViewerOptions& options) {
     gfx::ConsoleWindowOptions headless;
     headless.headless = true;
     headless.escapeAt = options.escapeAt;
-    return gfx::CreateHeadlessConsoleWindow(headless);
+    return gfx::CreateHeadlessConsole(headless);
   }
-  return gfx::CreateSdlConsoleWindow();
+  return gfx::CreateWindowedConsole();
 }
 
 }  // namespace
 
 int RunViewer(const ViewerOptions& options) {
-  // The capture folder is named from where the viewer was started, not from the data folder.
-  std::string captureFolder;
-  if (!options.captureFolder.empty()) {
-    std::error_code error;
-    captureFolder = std::filesystem::absolute(options.captureFolder, error).string();
-    if (error) captureFolder = options.captureFolder;
-  }
+  // Files are read from the data folder by path; the working directory stays where it was.
   if (!options.dataFolder.empty()) {
     std::error_code error;
-    std::filesystem::current_path(options.dataFolder, error);
-    if (error) {
+    if (!std::filesystem::is_directory(options.dataFolder, error)) {
+      if (!error) error = std::make_error_code(std::errc::not_a_directory);
       std::fprintf(stderr, "korvane-map: cannot use %s as the data folder: %s\n",
                    options.dataFolder.c_str(), error.message().c_str());
       return 2;
     }
   }
+  const std::string& captureFolder = options.captureFolder;
   if (!captureFolder.empty()) {
     std::error_code error;
     std::filesystem::create_directories(captureFolder, error);
@@ -94,7 +81,6 @@ int RunViewer(const ViewerOptions& options) {
       return 2;
     }
   }
-  SetFrameCapture(captureFolder, options.captureEvery);
 
   std::unique_ptr<gfx::ConsoleWindow> console = OpenConsole(options);
   if (!console) {
@@ -105,26 +91,29 @@ int RunViewer(const ViewerOptions& options) {
   do {
     std::this_thread::sleep_for(std::chrono::milliseconds(ReadyPollMs));
   } while (!console->IsReady());
-  SetSurfaceWindow(console.get());
 
   console->SetTitle("KORVANE MAP");
   console->SetSmallIcon();
   console->RemoveSizingAndBoxes();
   console->PlaceWindow(0, 0, gfx::WindowOuterWidth, gfx::WindowOuterHeight);
 
-  // The surfaces are constructed empty with the program; nothing to do for them here.
-  LoadAssets();
-  LoadMapGrid();
-  BuildKindMap();
-  ConsoleTextOutput progress(*console);
-  LoadMoverPathTable(progress);
-  LoadGroundObjectTable(progress);
-
+  // Every surface is constructed empty with the viewer.
   ConsoleEscapeKey escape(*console);
-  SetPacingServices(&gfx::SystemClock(), &escape, options.unpaced);
+  ViewerServices services;
+  services.window = console.get();
+  services.escape = &escape;
+  services.unpaced = options.unpaced;
+  const auto viewer = std::make_unique<Viewer>(options.dataFolder, services);
+  if (!captureFolder.empty())
+    viewer->pipeline.Add(std::make_unique<CaptureSink>(captureFolder, options.captureEvery));
+
+  ConsoleTextOutput progress(*console);
+  LoadViewerFiles(*viewer, progress);
+
   if (options.headless) {
-    playbackStart = std::chrono::steady_clock::now();
-    gfx::SetProcessEndHook(ReportPresentedFrames);
+    const auto start = std::chrono::steady_clock::now();
+    const Viewer* played = viewer.get();
+    gfx::SetProcessEndHook([played, start] { ReportPresentedFrames(*played, start); });
   }
-  PlayArea(*console);
+  PlayArea(*viewer, *console);
 }

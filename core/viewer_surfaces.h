@@ -1,4 +1,4 @@
-// Every surface the viewer uses, alive from start-up to the end of the process.
+// Every surface a viewer uses, constructed empty and filled by LoadAssets.
 #pragma once
 
 #include "objects/sprite_tables.h"
@@ -11,13 +11,15 @@ inline constexpr int LoadedSpriteNumbers = 48;
 inline constexpr int LoadedSpriteVariants = 8;
 inline constexpr int GlyphCount = 256;
 
-extern Surface FrameBuffer;
-extern Surface ScrollBuffer;
-extern PixelSurface MaskWorkSurface;
-extern PixelSurface TileSet[TileCount];
-extern PixelSurface SpriteImages[SpriteVariants][SpriteNumbers];
-extern Surface SpriteMasks[SpriteVariants][SpriteNumbers];
-extern PixelSurface GlyphSet[GlyphCount];
+struct ViewerSurfaces {
+  Surface FrameBuffer;
+  Surface ScrollBuffer;
+  PixelSurface MaskWorkSurface;
+  PixelSurface TileSet[TileCount];
+  // The SpriteSet: images and their masks, by variant and sprite number.
+  PixelSurface SpriteImages[SpriteVariants][SpriteNumbers];
+  Surface SpriteMasks[SpriteVariants][SpriteNumbers];
+  PixelSurface GlyphSet[GlyphCount];
 
-// Empties and unbinds every surface (tests start from the state of program start).
-void ResetViewerSurfaces();
+  SpriteTables SpriteSet() { return SpriteTables{SpriteImages, SpriteMasks}; }
+};

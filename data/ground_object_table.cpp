@@ -6,8 +6,6 @@
 #include "data/record_loading.h"
 #include "data/row_triggers.h"
 
-GroundObjectTableData GroundObjectTable = {};
-
 namespace {
 
 // Fields 2 and 3 (between kindCode and xTile) and field 8 are read and dropped.
@@ -16,7 +14,8 @@ constexpr int FieldsAfterYStart = 1;
 
 }  // namespace
 
-void ReadGroundObjectTable(RecordFieldReader& reader, TextOutput& progress) {
+void ReadGroundObjectTable(GroundObjectTable& table, RowTriggers& triggers,
+                           RecordFieldReader& reader, TextOutput& progress) {
   std::string text;
   SkipFields(reader, text, GroundObjectFields);
   for (int g = 1; g <= GroundObjectRecords; ++g) {
@@ -24,23 +23,20 @@ void ReadGroundObjectTable(RecordFieldReader& reader, TextOutput& progress) {
     // a phantom object at row 0.
     if (reader.AtEnd()) return;
     ShowRecordNumber(progress, g);
-    GroundObjectTable.kindCode[g] = ReadField16(reader, text);
+    table.kindCode[g] = ReadField16(reader, text);
     SkipFields(reader, text, FieldsAfterKindCode);
-    GroundObjectTable.xTile[g] = ReadField16(reader, text);
-    GroundObjectTable.triggerRow[g] = ReadField16(reader, text);
-    GroundObjectTable.xFine[g] = ReadField16(reader, text);
-    GroundObjectTable.yStart[g] = ReadField16(reader, text);
+    table.xTile[g] = ReadField16(reader, text);
+    table.triggerRow[g] = ReadField16(reader, text);
+    table.xFine[g] = ReadField16(reader, text);
+    table.yStart[g] = ReadField16(reader, text);
     SkipFields(reader, text, FieldsAfterYStart);
-    RegisterRowTrigger(GroundObjectTable.triggerRow[g], g * GroundObjectTriggerScale);
+    RegisterRowTrigger(triggers, table.triggerRow[g], g * GroundObjectTriggerScale);
   }
 }
 
-void LoadGroundObjectTable(TextOutput& progress) {
-  LoadGroundObjectTable(GroundObjectFileName, progress);
+void LoadGroundObjectTable(GroundObjectTable& table, RowTriggers& triggers,
+                           const std::filesystem::path& path, TextOutput& progress) {
+  LoadRecordFile(path, progress, [&](RecordFieldReader& reader, TextOutput& out) {
+    ReadGroundObjectTable(table, triggers, reader, out);
+  });
 }
-
-void LoadGroundObjectTable(const std::filesystem::path& path, TextOutput& progress) {
-  LoadRecordFile(path, progress, ReadGroundObjectTable);
-}
-
-void ResetGroundObjectTable() { GroundObjectTable = {}; }

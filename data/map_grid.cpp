@@ -3,7 +3,6 @@
 #include "data/map_grid.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -12,8 +11,6 @@
 
 #include "data/field_number.h"
 #include "data/unreadable_file.h"
-
-int32_t MapGrid[MapGridColumns * MapGridRows] = {};
 
 namespace {
 
@@ -25,12 +22,12 @@ constexpr std::size_t MaxPlainDigits = 9;
 
 }  // namespace
 
-int32_t MapGridCell(int column, int row) {
+int32_t MapGridCell(const MapGrid& grid, int column, int row) {
   if (column < 0 || column >= MapGridColumns || row < 0 || row >= MapGridRows) return 0;
-  return MapGrid[column * MapGridRows + row];
+  return grid.cells[column * MapGridRows + row];
 }
 
-void ScanMapGrid(const char* text) {
+void ScanMapGrid(MapGrid& grid, const char* text) {
   const char* at = text;
   int column = 0;
   int row = 0;
@@ -59,8 +56,8 @@ void ScanMapGrid(const char* text) {
     }
 
     if (column < MapGridColumns) {
-      MapGrid[column * MapGridRows + row] =
-          plainDigits ? static_cast<int32_t>(digits) : StoreCell32(FieldNumber({fieldStart, length}));
+      grid.At(column, row) = plainDigits ? static_cast<int32_t>(digits)
+                                         : StoreCell32(FieldNumber({fieldStart, length}));
     }
     ++column;
     if (lineEnds) {
@@ -70,9 +67,7 @@ void ScanMapGrid(const char* text) {
   }
 }
 
-void LoadMapGrid() { LoadMapGrid(MapGridFileName); }
-
-void LoadMapGrid(const std::filesystem::path& path) {
+void LoadMapGrid(MapGrid& grid, const std::filesystem::path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) {
@@ -93,7 +88,5 @@ void LoadMapGrid(const std::filesystem::path& path) {
     ReportUnreadableFile(path);
     return;
   }
-  ScanMapGrid(text.get());
+  ScanMapGrid(grid, text.get());
 }
-
-void ResetMapGrid() { std::fill(std::begin(MapGrid), std::end(MapGrid), 0); }

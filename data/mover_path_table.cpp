@@ -6,9 +6,8 @@
 #include "data/record_loading.h"
 #include "data/row_triggers.h"
 
-MoverPathTableData MoverPathTable = {};
-
-void ReadMoverPathTable(RecordFieldReader& reader, TextOutput& progress) {
+void ReadMoverPathTable(MoverPathTable& table, RowTriggers& triggers, RecordFieldReader& reader,
+                        TextOutput& progress) {
   std::string text;
   SkipFields(reader, text, MoverPathFields);
   for (int m = 1; m <= MoverPathRecords; ++m) {
@@ -16,23 +15,22 @@ void ReadMoverPathTable(RecordFieldReader& reader, TextOutput& progress) {
     // a phantom mover at row 0.
     if (reader.AtEnd()) return;
     ShowRecordNumber(progress, m);
-    MoverPathTable.xTile[m] = ReadField16(reader, text);
-    MoverPathTable.triggerRow[m] = ReadField16(reader, text);
-    MoverPathTable.xFine[m] = ReadField16(reader, text);
-    MoverPathTable.yStart[m] = ReadField16(reader, text);
-    MoverPathTable.legCount[m] = ReadField16(reader, text);
+    table.xTile[m] = ReadField16(reader, text);
+    table.triggerRow[m] = ReadField16(reader, text);
+    table.xFine[m] = ReadField16(reader, text);
+    table.yStart[m] = ReadField16(reader, text);
+    table.legCount[m] = ReadField16(reader, text);
     for (int leg = 0; leg < MoverLegs; ++leg) {
-      MoverPathTable.legDx[m][leg] = ReadField16(reader, text);
-      MoverPathTable.legDy[m][leg] = ReadField16(reader, text);
+      table.legDx[m][leg] = ReadField16(reader, text);
+      table.legDy[m][leg] = ReadField16(reader, text);
     }
-    RegisterRowTrigger(MoverPathTable.triggerRow[m], m);
+    RegisterRowTrigger(triggers, table.triggerRow[m], m);
   }
 }
 
-void LoadMoverPathTable(TextOutput& progress) { LoadMoverPathTable(MoverPathFileName, progress); }
-
-void LoadMoverPathTable(const std::filesystem::path& path, TextOutput& progress) {
-  LoadRecordFile(path, progress, ReadMoverPathTable);
+void LoadMoverPathTable(MoverPathTable& table, RowTriggers& triggers,
+                        const std::filesystem::path& path, TextOutput& progress) {
+  LoadRecordFile(path, progress, [&](RecordFieldReader& reader, TextOutput& out) {
+    ReadMoverPathTable(table, triggers, reader, out);
+  });
 }
-
-void ResetMoverPathTable() { MoverPathTable = {}; }

@@ -2,15 +2,20 @@
 #include "data/record_loading.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "data/field_number.h"
 #include "data/unreadable_file.h"
+#include "platform/files.h"
 
 namespace {
 
 constexpr std::size_t RecordNumberChars = 16;
 constexpr std::string_view LineEnd = "\r\n";
+// Far beyond any record table; a larger file is not read.
+constexpr std::size_t MaxRecordFileBytes = std::size_t{256} << 20;
 
 }  // namespace
 
@@ -33,13 +38,16 @@ void SkipFields(RecordFieldReader& reader, std::string& text, int count) {
 }
 
 void LoadRecordFile(const std::filesystem::path& path, TextOutput& progress,
-                    void (*read)(RecordFieldReader& reader, TextOutput& progress)) {
-  RecordFieldReader reader;
-  if (!reader.OpenFile(path)) {
+                    const std::function<void(RecordFieldReader&, TextOutput&)>& read) {
+  // One non-blocking open of a regular file, read whole: a FIFO, a device or a folder under
+  // the name is unreadable rather than a wait.
+  std::vector<std::uint8_t> bytes;
+  if (gfx::ReadWholeFile(path.c_str(), MaxRecordFileBytes, bytes) != gfx::FileRead::Ok) {
     ReportUnreadableFile(path);
     return;
   }
+  RecordFieldReader reader;
+  reader.OpenMemory({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   read(reader, progress);
-  if (reader.ReadFailed()) ReportUnreadableFile(path);
   reader.CloseFile();
 }

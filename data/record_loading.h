@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "data/record_field_reader.h"
@@ -16,10 +17,10 @@ void ShowRecordNumber(TextOutput& progress, int record);
 // the end of the file reads as 0 rather than as the previous field again.
 int16_t ReadField16(RecordFieldReader& reader, std::string& text);
 
-// Opens a record file and reads it with `read`; a file that cannot be opened or read is
-// named once on standard error.
+// Reads a record file whole and cuts it with `read`; a file that cannot be read, or that is
+// no regular file, is named once on standard error.
 void LoadRecordFile(const std::filesystem::path& path, TextOutput& progress,
-                    void (*read)(RecordFieldReader& reader, TextOutput& progress));
+                    const std::function<void(RecordFieldReader&, TextOutput&)>& read);
 
 // Reads fields and drops them unconverted.
 void SkipFields(RecordFieldReader& reader, std::string& text, int count);

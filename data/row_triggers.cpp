@@ -1,20 +1,15 @@
 // The row trigger index and its registration.
 #include "data/row_triggers.h"
 
-#include <algorithm>
-#include <iterator>
-
-int32_t RowTriggers[TriggerRows * TriggerSlots] = {};
-
 namespace {
 
 bool IsTriggerRow(int row) { return row >= 0 && row < TriggerRows; }
 
 }  // namespace
 
-void RegisterRowTrigger(int row, int32_t value) {
+void RegisterRowTrigger(RowTriggers& triggers, int row, int32_t value) {
   if (!IsTriggerRow(row)) return;
-  int32_t* slots = RowTriggers + row * TriggerSlots;
+  int32_t* slots = triggers.data() + row * TriggerSlots;
   for (int slot = 0; slot < TriggerSlots; ++slot) {
     if (slots[slot] != 0) continue;
     slots[slot] = value;
@@ -22,9 +17,7 @@ void RegisterRowTrigger(int row, int32_t value) {
   }
 }
 
-int32_t RowTrigger(int row, int slot) {
+int32_t RowTrigger(const RowTriggers& triggers, int row, int slot) {
   if (!IsTriggerRow(row) || slot < 0 || slot >= TriggerSlots) return 0;
-  return RowTriggers[row * TriggerSlots + slot];
+  return triggers[row * TriggerSlots + slot];
 }
-
-void ResetRowTriggers() { std::fill(std::begin(RowTriggers), std::end(RowTriggers), 0); }

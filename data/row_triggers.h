@@ -2,6 +2,7 @@
 // enters. A value 1-255 is a mover record, a multiple of 256 a ground object record x 256.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 inline constexpr int TriggerRows = 4096;
@@ -9,14 +10,12 @@ inline constexpr int TriggerSlots = 4;
 inline constexpr int32_t GroundObjectTriggerScale = 256;
 inline constexpr int32_t MoverTriggerMask = 255;
 
-// Slot s of row r is element r * TriggerSlots + s.
-extern int32_t RowTriggers[TriggerRows * TriggerSlots];
+// Slot s of row r is element r * TriggerSlots + s; all 0 (empty) until registered.
+using RowTriggers = std::array<int32_t, TriggerRows * TriggerSlots>;
 
 // Puts value into the row's first empty slot; a fifth trigger, or a row outside the
 // index, is dropped without notice.
-void RegisterRowTrigger(int row, int32_t value);
+void RegisterRowTrigger(RowTriggers& triggers, int row, int32_t value);
 
 // The slot's value, 0 for a row or slot outside the index.
-int32_t RowTrigger(int row, int slot);
-
-void ResetRowTriggers();
+int32_t RowTrigger(const RowTriggers& triggers, int row, int slot);

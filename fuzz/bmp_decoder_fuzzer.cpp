@@ -1,10 +1,10 @@
-// Fuzzes BMP decoding: our header checks, then SDL's loader and the conversion.
+// Fuzzes our BMP decoder: headers, colour tables, bit fields and run-length data.
 #include <cstddef>
 #include <cstdint>
 
-#include "surface/bmp_decoder.h"
+#include "platform/gfx/bmp_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  DecodeBmp(data, size);
+  gfx::DecodeBmp(data, size);
   return 0;
 }

@@ -1,10 +1,10 @@
-// Fuzzes GIF decoding: our size check, then SDL2_image's loader and the conversion.
+// Fuzzes GIF decoding in process: our header checks, then giflib.
 #include <cstddef>
 #include <cstdint>
 
-#include "surface/picture_decoder.h"
+#include "platform/picture_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  DecodeGif(data, size);
+  gfx::DecodeGif(data, size);
   return 0;
 }

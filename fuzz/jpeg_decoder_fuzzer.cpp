@@ -1,10 +1,10 @@
-// Fuzzes JPEG decoding: our size check, then SDL2_image's loader and the conversion.
+// Fuzzes JPEG decoding in process: our header checks, then libjpeg-turbo.
 #include <cstddef>
 #include <cstdint>
 
-#include "surface/picture_decoder.h"
+#include "platform/picture_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  DecodeJpeg(data, size);
+  gfx::DecodeJpeg(data, size);
   return 0;
 }

@@ -18,10 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   SilentOutput progress;
   RecordFieldReader reader;
-  ResetRowTriggers();
+  MoverPathTable movers;
+  GroundObjectTable ground;
+  RowTriggers triggers{};
   reader.OpenMemory(bytes);
-  ReadMoverPathTable(reader, progress);
+  ReadMoverPathTable(movers, triggers, reader, progress);
   reader.OpenMemory(bytes);
-  ReadGroundObjectTable(reader, progress);
+  ReadGroundObjectTable(ground, triggers, reader, progress);
   return 0;
 }

@@ -3,10 +3,8 @@
 #include "objects/ground_object_motion.h"
 
 #include <cstdint>
-#include <limits>
 
 #include "objects/kind_map.h"
-#include "objects/object_slots.h"
 #include "objects/playfield.h"
 
 namespace {
@@ -29,8 +27,8 @@ void MoveHoldObject(ObjectSlot& slot) {
     return;
   }
   if (slot.counter >= 0) return;
-  // Saturates so that a very long rise cannot wrap the counter back to a holding value.
-  if (slot.counter > std::numeric_limits<std::int16_t>::min()) --slot.counter;
+  // A 16-bit field like any other: below -32768 it wraps to 32767, a holding value.
+  slot.counter = static_cast<std::int16_t>(static_cast<std::uint16_t>(slot.counter) - 1u);
   if (slot.counter >= ReleaseWait) return;
   slot.y -= 1;
   if (slot.y < RiseLimit) FreeSlot(slot);
@@ -38,9 +36,9 @@ void MoveHoldObject(ObjectSlot& slot) {
 
 }  // namespace
 
-void MoveGroundObject(int i) {
+void MoveGroundObject(ObjectSlots& slots, int i) {
   if (i < 0 || i >= ObjectSlotCount) return;
-  ObjectSlot& slot = ObjectSlots[i];
+  ObjectSlot& slot = slots[i];
   if (slot.kind == HoldKind) {
     MoveHoldObject(slot);
     return;

@@ -2,5 +2,7 @@
 // the hold object, descending to the hold line, holding, and rising away once released.
 #pragma once
 
+#include "objects/object_slots.h"
+
 // i is an occupied slot that does not hold a mover.
-void MoveGroundObject(int i);
+void MoveGroundObject(ObjectSlots& slots, int i);

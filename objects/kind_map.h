@@ -2,6 +2,7 @@
 // number the object is drawn with, and the kinds and codes that behave specially.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 inline constexpr int KindCodes = 16;
@@ -15,10 +16,9 @@ inline constexpr std::int16_t MoverKind = 14;
 inline constexpr std::int16_t ClusterKind = 17;  // spawns with four companions around it
 inline constexpr std::int16_t HoldKind = 30;     // descends to the hold line and waits there
 
-// All 0 until BuildKindMap fills it at start.
-extern std::int16_t KindMap[KindCodes];
+// Indexed by kind code; all 0 until BuildKindMap fills it at start.
+using KindMap = std::array<std::int16_t, KindCodes>;
 
-void BuildKindMap();
-void ResetKindMap();
+void BuildKindMap(KindMap& kinds);
 
 inline bool IsKindCode(int code) { return code >= 0 && code < KindCodes; }

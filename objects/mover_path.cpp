@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "data/mover_path_table.h"
 #include "objects/kind_map.h"
-#include "objects/object_slots.h"
 #include "objects/playfield.h"
 
 namespace {
@@ -43,29 +41,29 @@ bool OutsideBounds(const ObjectSlot& slot) {
 
 }  // namespace
 
-void SpawnMover(int m) {
+void SpawnMover(ObjectSlots& slots, const MoverPathTable& table, int m) {
   if (!IsMoverRecord(m)) return;
-  const int s = FindFreeSlot();
-  ObjectSlot& slot = ObjectSlots[s];
+  const int s = FindFreeSlot(slots);
+  ObjectSlot& slot = slots[s];
   slot.kind = MoverKind;
   slot.recordNo = m;
-  slot.x = MoverPathTable.xTile[m] * 8 + MoverPathTable.xFine[m];
-  slot.y = MoverPathTable.yStart[m] + SpawnDrop;
+  slot.x = table.xTile[m] * 8 + table.xFine[m];
+  slot.y = table.yStart[m] + SpawnDrop;
   // A record has MoverLegs legs; a larger count would run past them.
-  const int lastLeg = std::min(MoverPathTable.legCount[m] - 1, MoverLegs - 1);
+  const int lastLeg = std::min(table.legCount[m] - 1, MoverLegs - 1);
   slot.lastLeg =
       static_cast<std::int16_t>(std::max(lastLeg, int{std::numeric_limits<std::int16_t>::min()}));
   slot.leg = 0;
   slot.delay = MoverSpawnDelay;
   slot.fromMoverTable = true;
-  SetUpLeg(s, m, 0);
+  SetUpLeg(slots, table, s, m, 0);
 }
 
-void SetUpLeg(int s, int m, int k) {
+void SetUpLeg(ObjectSlots& slots, const MoverPathTable& table, int s, int m, int k) {
   if (s < 0 || s >= ObjectSlotCount || !IsMoverRecord(m) || k < 0 || k >= MoverLegs) return;
-  ObjectSlot& slot = ObjectSlots[s];
-  const int dx = MoverPathTable.legDx[m][k];
-  const int dy = MoverPathTable.legDy[m][k];
+  ObjectSlot& slot = slots[s];
+  const int dx = table.legDx[m][k];
+  const int dy = table.legDy[m][k];
   const int ax = std::abs(dx);
   const int ay = std::abs(dy);
   if (ax == 0 && ay == 0) {
@@ -86,9 +84,9 @@ void SetUpLeg(int s, int m, int k) {
   }
 }
 
-void MoveMover(int i) {
+void MoveMover(ObjectSlots& slots, const MoverPathTable& table, int i) {
   if (i < 0 || i >= ObjectSlotCount) return;
-  ObjectSlot& slot = ObjectSlots[i];
+  ObjectSlot& slot = slots[i];
   if (slot.delay > 0) {
     --slot.delay;
     return;
@@ -100,7 +98,7 @@ void MoveMover(int i) {
   if (slot.counter <= 0) {
     // After the last leg the same leg is set up again, so the mover keeps its course.
     if (slot.leg < slot.lastLeg) ++slot.leg;
-    SetUpLeg(i, MoverRecordOf(slot.recordNo), slot.leg);
+    SetUpLeg(slots, table, i, MoverRecordOf(slot.recordNo), slot.leg);
   }
   if (OutsideBounds(slot)) FreeSlot(slot);
 }

@@ -12,6 +12,6 @@ void DrawObject(std::int16_t n, std::int16_t v, std::int16_t left, std::int16_t 
                 Surface& frameBuffer, const SpriteTables& sprites) {
   if (n < 0 || n >= SpriteNumbers || v < 0 || v >= SpriteVariants) return;
   if (sprites.images == nullptr || sprites.masks == nullptr) return;
-  sprites.masks[v][n].DrawOnto(left, top, OwnSize, OwnSize, SRCAND, frameBuffer);
-  sprites.images[v][n].DrawOnto(left, top, OwnSize, OwnSize, SRCPAINT, frameBuffer);
+  sprites.masks[v][n].DrawOnto(left, top, OwnSize, OwnSize, gfx::RopSrcAnd, frameBuffer);
+  sprites.images[v][n].DrawOnto(left, top, OwnSize, OwnSize, gfx::RopSrcPaint, frameBuffer);
 }

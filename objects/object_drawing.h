@@ -6,8 +6,8 @@
 #include "objects/sprite_tables.h"
 #include "surface/surface.h"
 
-// Draws mask (n, v) with SRCAND and then image (n, v) with SRCPAINT, both at their own size
-// with the top-left corner at frame-buffer pixel (left, top). A sprite number or variant
-// outside the tables, or an entry that was not loaded, draws nothing.
+// Draws mask (n, v) with AND and then image (n, v) with OR, both at their own size with the
+// top-left corner at frame-buffer pixel (left, top). A sprite number or variant outside the
+// tables, or an entry that was not loaded, draws nothing.
 void DrawObject(std::int16_t n, std::int16_t v, std::int16_t left, std::int16_t top,
                 Surface& frameBuffer, const SpriteTables& sprites);

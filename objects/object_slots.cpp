@@ -1,26 +1,19 @@
 // The object slot table and its slot-picking rules.
 #include "objects/object_slots.h"
 
-#include "objects/kind_map.h"
-
-ObjectSlot ObjectSlots[ObjectSlotCount];
-
-void ResetObjectSlots() {
-  for (ObjectSlot& slot : ObjectSlots) slot = ObjectSlot{};
-}
-
-int FindFreeSlot() {
+int FindFreeSlot(const ObjectSlots& slots) {
   for (int i = 0; i < ObjectSlotCount; ++i) {
-    if (!SlotInUse(ObjectSlots[i])) return i;
+    if (!SlotInUse(slots[i])) return i;
   }
   return OverflowSlot;
 }
 
-void InitSlot(int slot, int recordNo, int code, int x, int y) {
+void InitSlot(ObjectSlots& slots, const KindMap& kinds, int slot, int recordNo, int code, int x,
+              int y) {
   if (slot < 0 || slot >= ObjectSlotCount) return;
   if (!IsKindCode(code)) return;
-  ObjectSlot& s = ObjectSlots[slot];
-  s.kind = KindMap[code];
+  ObjectSlot& s = slots[slot];
+  s.kind = kinds[code];
   s.recordNo = recordNo;
   s.x = x;
   s.y = y;

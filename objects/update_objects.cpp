@@ -1,41 +1,35 @@
 // UpdateObjects: motion, then drawing, slot by slot, so higher slots lie on top.
 #include "objects/update_objects.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
+#include "data/field_number.h"
 #include "objects/ground_object_motion.h"
 #include "objects/mover_path.h"
 #include "objects/object_drawing.h"
-#include "objects/object_slots.h"
 #include "objects/playfield.h"
 
 namespace {
 
-// Frame-buffer coordinate of a playfield position, truncated toward zero. Positions beyond
-// the 16-bit range (only extreme record values reach them) are held at its ends, which lie
-// far outside the buffer, instead of being converted out of range.
+// Frame-buffer coordinate of a playfield position, stored into DrawObject's 16-bit argument
+// by the rule of every 16-bit field: truncated toward zero, low 16 bits kept. A position far
+// off the buffer may thus wrap back onto it.
 std::int16_t BufferCoordinate(double position, int origin) {
-  constexpr double Lowest = std::numeric_limits<std::int16_t>::min();
-  constexpr double Highest = std::numeric_limits<std::int16_t>::max();
-  const double v = std::trunc(position + origin);
-  if (!(v >= Lowest)) return std::numeric_limits<std::int16_t>::min();
-  if (v > Highest) return std::numeric_limits<std::int16_t>::max();
-  return static_cast<std::int16_t>(v);
+  return StoreField16(position + origin);
 }
 
 }  // namespace
 
-void UpdateObjects(Surface& frameBuffer, const SpriteTables& sprites) {
+void UpdateObjects(ObjectSlots& slots, const MoverPathTable& moverPaths, Surface& frameBuffer,
+                   const SpriteTables& sprites) {
   for (int i = 0; i < ObjectSlotCount; ++i) {
-    ObjectSlot& slot = ObjectSlots[i];
+    ObjectSlot& slot = slots[i];
     if (!SlotInUse(slot)) continue;
 
     if (slot.fromMoverTable) {
-      MoveMover(i);
+      MoveMover(slots, moverPaths, i);
     } else {
-      MoveGroundObject(i);
+      MoveGroundObject(slots, i);
     }
 
     // Not looking at recordNo again: an object just freed is drawn at its final position.

@@ -55,9 +55,10 @@ struct ConsoleWindowOptions {
   int outputFd = 1;
 };
 
-// The SDL2 window; nullptr when no display can be opened.
-std::unique_ptr<ConsoleWindow> CreateSdlConsoleWindow();
-std::unique_ptr<ConsoleWindow> CreateHeadlessConsoleWindow(const ConsoleWindowOptions& options);
+// The window of this platform's backend; nullptr when no display can be opened.
+std::unique_ptr<ConsoleWindow> CreateWindowedConsole();
+// Images and text in memory, input and output on descriptors.
+std::unique_ptr<ConsoleWindow> CreateHeadlessConsole(const ConsoleWindowOptions& options);
 
 // The conversion InputNumber applies to its line: blanks and tabs skipped, "&H"/"&O" forms,
 // sign, fraction, truncated toward zero.

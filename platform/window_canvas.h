@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 
 namespace gfx {
 

@@ -9,7 +9,7 @@ KORVANE_BUILD="${KORVANE_BUILD:-$KORVANE_ROOT/build}"
 KORVANE_PACKAGES=(
   cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev libgif-dev libjpeg62-turbo-dev
   fonts-ipafont-gothic
   xvfb xdotool x11-utils imagemagick
   # SDL's X11 message box draws its text with the X core fonts; without them no box appears.

@@ -1,14 +1,9 @@
-// BMP files decoded by SDL2's loader into our pixel format, after a header check that
-// refuses sizes we will not allocate.
+// BMP files read with one open and decoded by the drawing layer's decoder.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <memory>
 
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 
-// nullptr for a missing, unreadable, malformed or oversized file.
+// nullptr for a missing, unreadable (not a regular file), malformed or oversized file.
 std::unique_ptr<gfx::Bitmap> DecodeBmpFile(const char* path);
-// The same for a file's bytes in memory.
-std::unique_ptr<gfx::Bitmap> DecodeBmp(const std::uint8_t* bytes, std::size_t size);

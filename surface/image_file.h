@@ -1,12 +1,13 @@
 // The loader record of a PixelSurface: tells a file's kind by its leading bytes and runs
-// one loader for it (BMP; JPEG and GIF through the picture decoder; PNG only measured).
+// one decoder for it on the bytes of a single read (BMP; JPEG and GIF through the picture
+// decoder; PNG only measured).
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <cstddef>
 #include <memory>
 
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 
 enum class ImageKind : std::int32_t { None = 0, Bmp = 1, Jpeg = 2, Gif = 3, Png = 4 };
 
@@ -20,11 +21,10 @@ class ImageFile {
   ImageFile(const ImageFile&) = delete;
   ImageFile& operator=(const ImageFile&) = delete;
 
+  // Reads the file once (regular files only), tells its kind and loads it: 1 when decoded.
+  // A file that cannot be read leaves the record as it was.
   int Open(const char* path);
-  ImageKind DetectKind(std::FILE* file);
-  int LoadBmp(const char* path);
-  int ReadPngSize(std::FILE* file);
-  int LoadPicture(std::FILE* file);
+  static ImageKind DetectKind(const std::uint8_t* bytes, std::size_t size);
   gfx::Bitmap* BitmapHandle() const;
   // Hands the loaded image to its new owner; the record keeps kind and size.
   std::unique_ptr<gfx::Bitmap> TakeBitmap();

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/blit.h"
+#include "platform/gfx/blit.h"
 #include "platform/message_box.h"
 #include "surface/surface.h"
 
@@ -27,80 +27,67 @@ std::unique_ptr<gfx::Bitmap> WorkerCopy(const gfx::Bitmap* image, int width, int
   return copy;
 }
 
-gfx::WorkerPool* poolForTests = nullptr;
-
-gfx::WorkerPool& PixelWorkerPool() {
-  return poolForTests != nullptr ? *poolForTests : gfx::SharedWorkerPool();
-}
-
 void RunPixelWorker(void* surface) {
   PixelSurface::PixelWorker(static_cast<PixelSurface*>(surface));
 }
 
 }  // namespace
 
-gfx::WorkerPool* PixelSurface::UseWorkerPool(gfx::WorkerPool* pool) {
-  gfx::WorkerPool* const before = poolForTests;
-  poolForTests = pool;
-  return before;
-}
-
 // With a waited-for stop flag a worker always ends, so the "could not stop the previous worker"
 // message of a forced stop has no case here.
 void PixelSurface::StopWorker() {
-  if (!worker.Valid()) return;
+  if (!worker_.Valid()) return;
   {
     std::lock_guard<std::mutex> guard(stopLock_);
     stopRequested_ = true;
   }
   stopSignal_.notify_all();
   // A job still queued is withdrawn and never runs; a running one ends at its next row.
-  worker.pool->WithdrawOrWait(worker.number);
-  worker = gfx::JobHandle();
-  workerId = gfx::NoJob;
+  worker_.pool->WithdrawOrWait(worker_.number);
+  worker_ = gfx::JobHandle();
   workerRunning_.store(false);
-  workerBitmap.reset();
+  workerBitmap_.reset();
 }
 
 void PixelSurface::StartPixelWorker(const gfx::Bitmap* image) {
   StopWorker();
   // The old cache belongs to the old image, whoever calls us.
   DropCache();
-  if (rowDelay.load() < 0) return;
+  if (rowDelay_.load() < 0) return;
 
   const int width = Width();
   const int height = Height();
   if (image == nullptr) gfx::ShowErrorBox(ErrorCaption, CannotAttachImage);
-  workerBitmap = WorkerCopy(image, width, height);
+  workerBitmap_ = WorkerCopy(image, width, height);
   // Without a copy there is nothing to read: the cache stays not ready.
-  if (!workerBitmap) return;
+  if (!workerBitmap_) return;
 
   {
     std::lock_guard<std::mutex> guard(stopLock_);
     stopRequested_ = false;
   }
   workerRunning_.store(true);
-  worker = PixelWorkerPool().Submit(RunPixelWorker, this);
+  gfx::WorkerPool& pool = pool_ != nullptr ? *pool_ : gfx::SharedWorkerPool();
+  worker_ = pool.Submit(RunPixelWorker, this);
   // No pool thread could be started: as when a thread cannot be created, no worker and a
   // cache that never becomes ready.
-  if (!worker.Valid()) {
+  if (!worker_.Valid()) {
     workerRunning_.store(false);
-    workerBitmap.reset();
+    workerBitmap_.reset();
     return;
   }
-  workerId = worker.number;
 }
 
 void PixelSurface::DropCache() {
   SetReady(0);
-  pixels.reset();
+  pixels_.reset();
   cacheWidth_ = 0;
   cacheHeight_ = 0;
 }
 
 bool PixelSurface::PauseAfterRow() {
   // The delay is read anew after each row; a negative one at this point counts as 0.
-  const std::int32_t delay = rowDelay.load();
+  const std::int32_t delay = rowDelay_.load();
   std::unique_lock<std::mutex> guard(stopLock_);
   if (stopRequested_) return false;
   if (delay <= 0) {
@@ -114,7 +101,7 @@ bool PixelSurface::PauseAfterRow() {
 
 void PixelSurface::PixelWorker(PixelSurface* surface) {
   // The copy is the worker's alone from here; it goes when the worker ends, stopped or not.
-  const std::unique_ptr<gfx::Bitmap> image = std::move(surface->workerBitmap);
+  const std::unique_ptr<gfx::Bitmap> image = std::move(surface->workerBitmap_);
   const int width = image->Width();
   const int height = image->Height();
   std::unique_ptr<gfx::Colorref[]> cache(
@@ -132,7 +119,7 @@ void PixelSurface::PixelWorker(PixelSurface* surface) {
       return;
     }
   }
-  surface->pixels = std::move(cache);
+  surface->pixels_ = std::move(cache);
   surface->cacheWidth_ = width;
   surface->cacheHeight_ = height;
   // No longer running before ready: whoever sees the cache ready may set a new delay.
@@ -142,23 +129,23 @@ void PixelSurface::PixelWorker(PixelSurface* surface) {
 
 int PixelSurface::SetRowDelay(std::int32_t milliseconds) {
   if (workerRunning_.load()) return 0;
-  rowDelay.store(milliseconds);
+  rowDelay_.store(milliseconds);
   return 1;
 }
 
 int PixelSurface::IsPixelCacheReady() {
-  std::lock_guard<std::mutex> guard(lock);
-  return ready;
+  std::lock_guard<std::mutex> guard(lock_);
+  return ready_;
 }
 
 void PixelSurface::SetReady(std::int32_t flag) {
-  std::lock_guard<std::mutex> guard(lock);
-  ready = flag;
+  std::lock_guard<std::mutex> guard(lock_);
+  ready_ = flag;
 }
 
 gfx::Colorref PixelSurface::PixelAt(int x, int y) {
   if (IsPixelCacheReady() != 1) return 0;
   if (y < 0 || y >= Height() || y >= cacheHeight_) return 0;
   if (x < 0 || x >= Width() || x >= cacheWidth_) return 0;
-  return pixels[static_cast<std::size_t>(y) * cacheWidth_ + x];
+  return pixels_[static_cast<std::size_t>(y) * cacheWidth_ + x];
 }

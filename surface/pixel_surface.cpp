@@ -11,11 +11,11 @@ PixelSurface::~PixelSurface() {
 }
 
 int PixelSurface::Load(const char* path) {
-  const int result = imageFile.Open(path);
+  const int result = imageFile_.Open(path);
   // Asked whatever the result; on success it names the image that is taken over below.
-  [[maybe_unused]] gfx::Bitmap* const loaded = imageFile.BitmapHandle();
+  [[maybe_unused]] gfx::Bitmap* const loaded = imageFile_.BitmapHandle();
   if (result != 1) return result;
-  std::unique_ptr<gfx::Bitmap> image = imageFile.TakeBitmap();
+  std::unique_ptr<gfx::Bitmap> image = imageFile_.TakeBitmap();
   assert(image.get() == loaded);
   Adopt(std::move(image));
   return result;

@@ -2,17 +2,14 @@
 // that what a bound surface draws onto the window also lands on the window's back buffer.
 #include "surface/surface.h"
 
-#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <optional>
 
-#include "platform/blit.h"
+#include "platform/gfx/blit.h"
 #include "surface/bmp_decoder.h"
 
 namespace {
-
-std::atomic<gfx::WindowCanvas*> installedWindow{nullptr};
 
 bool IsCanvasImage(gfx::WindowCanvas* window, const gfx::Bitmap* image) {
   return window != nullptr && (image == &window->WindowImage() || image == &window->BackBuffer());
@@ -27,19 +24,16 @@ std::optional<std::unique_lock<std::mutex>> LockFor(gfx::WindowCanvas* window,
 
 }  // namespace
 
-void SetSurfaceWindow(gfx::WindowCanvas* window) { installedWindow.store(window); }
-gfx::WindowCanvas* SurfaceWindow() { return installedWindow.load(); }
-
-int Surface::BindToWindow() {
-  window = SurfaceWindow();
-  backBuffer = window != nullptr ? &window->BackBuffer() : nullptr;
-  useBackBuffer = 1;
+int Surface::BindToWindow(gfx::WindowCanvas* window) {
+  window_ = window;
+  backBuffer_ = window != nullptr ? &window->BackBuffer() : nullptr;
+  useBackBuffer_ = 1;
   return 1;
 }
 
 void Surface::SetImage(std::unique_ptr<gfx::Bitmap> image) {
   DeleteImage();
-  bitmap = std::move(image);
+  bitmap_ = std::move(image);
 }
 
 int Surface::CreateFromWindowRegion(int x, int y, int width, int height) {
@@ -57,24 +51,24 @@ int Surface::CreateFromRegion(int x, int y, int width, int height,
                               const gfx::Bitmap* sourceContext) {
   DeleteImage();
   if (!gfx::Bitmap::AcceptsSize(width, height)) return 0;
-  bitmap = std::make_unique<gfx::Bitmap>(width, height);
+  bitmap_ = std::make_unique<gfx::Bitmap>(width, height);
 
   const gfx::Bitmap* source = sourceContext;
-  if (source == nullptr && window != nullptr)
-    source = useBackBuffer ? backBuffer : &window->WindowImage();
+  if (source == nullptr && window_ != nullptr)
+    source = useBackBuffer_ ? backBuffer_ : &window_->WindowImage();
   // No window to read from: the new image stays black and the copy counts as failed.
   if (source == nullptr) return 0;
 
-  auto guard = LockFor(window, source);
-  gfx::StretchBlit(*bitmap, {0, 0, width, height}, *source, {x, y, width, height},
+  auto guard = LockFor(window_, source);
+  gfx::StretchBlit(*bitmap_, {0, 0, width, height}, *source, {x, y, width, height},
                    gfx::RopSrcCopy);
   return 1;
 }
 
 int Surface::LoadBitmapFile(const char* path) {
   DeleteImage();
-  bitmap = DecodeBmpFile(path);
-  return bitmap ? 1 : 0;
+  bitmap_ = DecodeBmpFile(path);
+  return bitmap_ ? 1 : 0;
 }
 
 void Surface::ResolveDrawSize(int& width, int& height, int imageWidth, int imageHeight) {
@@ -96,26 +90,27 @@ void Surface::ResolveDrawSize(int& width, int& height, int imageWidth, int image
 
 int Surface::DrawTo(int x, int y, int width, int height, std::uint32_t rop,
                     DrawContext targetContext) {
-  if (!bitmap) return 0;
-  if (rop == 0) rop = SRCCOPY;
-  const int imageWidth = bitmap->Width();
-  const int imageHeight = bitmap->Height();
+  if (!bitmap_) return 0;
+  // 0 is written for a plain copy.
+  if (rop == 0) rop = gfx::RopSrcCopy;
+  const int imageWidth = bitmap_->Width();
+  const int imageHeight = bitmap_->Height();
   ResolveDrawSize(width, height, imageWidth, imageHeight);
 
   gfx::Bitmap* target = targetContext;
-  if (target == nullptr && window != nullptr) target = &window->WindowImage();
+  if (target == nullptr && window_ != nullptr) target = &window_->WindowImage();
   if (target == nullptr) return 0;
 
   const gfx::Rect to{x, y, width, height};
   const gfx::Rect from{0, 0, imageWidth, imageHeight};
   bool drawn;
   {
-    auto guard = LockFor(window, target);
-    drawn = gfx::StretchBlit(*target, to, *bitmap, from, rop);
-    if (useBackBuffer && targetContext == nullptr && backBuffer != nullptr)
-      gfx::StretchBlit(*backBuffer, to, *bitmap, from, rop);
+    auto guard = LockFor(window_, target);
+    drawn = gfx::StretchBlit(*target, to, *bitmap_, from, rop);
+    if (useBackBuffer_ && targetContext == nullptr && backBuffer_ != nullptr)
+      gfx::StretchBlit(*backBuffer_, to, *bitmap_, from, rop);
   }
-  if (targetContext == nullptr) window->WindowImageChanged();
+  if (targetContext == nullptr) window_->WindowImageChanged();
   return drawn ? 1 : 0;
 }
 
@@ -138,20 +133,20 @@ int Surface::PutScaled(int x, int y, int width, int height, std::uint32_t rop) {
 int Surface::Put(int x, int y, std::uint32_t rop) { return PutScaled(x, y, 0, 0, rop); }
 
 void Surface::PutPixel(int x, int y, gfx::Colorref colour) {
-  if (!bitmap) return;
-  PutPixelOn(x, y, colour, bitmap.get());
+  if (!bitmap_) return;
+  PutPixelOn(x, y, colour, bitmap_.get());
 }
 
 void Surface::PutPixelOn(int x, int y, gfx::Colorref colour, DrawContext targetContext) {
   gfx::Bitmap* target = targetContext;
-  if (target == nullptr && window != nullptr) target = &window->WindowImage();
-  const bool repeat = useBackBuffer && backBuffer != nullptr;
+  if (target == nullptr && window_ != nullptr) target = &window_->WindowImage();
+  const bool repeat = useBackBuffer_ && backBuffer_ != nullptr;
   if (target == nullptr && !repeat) return;
   {
     std::optional<std::unique_lock<std::mutex>> guard;
-    if (IsCanvasImage(window, target) || repeat) guard.emplace(window->CanvasLock());
+    if (IsCanvasImage(window_, target) || repeat) guard.emplace(window_->CanvasLock());
     if (target != nullptr) target->SetPixel(x, y, colour);
-    if (repeat) backBuffer->SetPixel(x, y, colour);
+    if (repeat) backBuffer_->SetPixel(x, y, colour);
   }
-  if (targetContext == nullptr && window != nullptr) window->WindowImageChanged();
+  if (targetContext == nullptr && window_ != nullptr) window_->WindowImageChanged();
 }

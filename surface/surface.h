@@ -9,18 +9,11 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/blit.h"
 #include "platform/window_canvas.h"
 #include "platform/worker_pool.h"
 #include "surface/image_file.h"
-
-constexpr std::uint32_t SRCCOPY = 0xCC0020;
-constexpr std::uint32_t SRCAND = 0x8800C6;
-constexpr std::uint32_t SRCPAINT = 0xEE0086;
-
-// The window that BindToWindow binds to; the console window installs itself at start.
-void SetSurfaceWindow(gfx::WindowCanvas* window);
-gfx::WindowCanvas* SurfaceWindow();
 
 // A drawing target handed to the drawing operations: a bitmap, which may be one of the
 // window's images. nullptr stands for the window itself.
@@ -33,11 +26,15 @@ class Surface {
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
-  int BindToWindow();
-  gfx::Bitmap* Bitmap() const { return bitmap.get(); }
-  int Width() const { return bitmap ? bitmap->Width() : 0; }
-  int Height() const { return bitmap ? bitmap->Height() : 0; }
-  void DeleteImage() { bitmap.reset(); }
+  // Binds to the given window (nullptr: none); what the surface puts on the window also
+  // lands on the window's back buffer from then on.
+  int BindToWindow(gfx::WindowCanvas* window);
+  gfx::WindowCanvas* Window() const { return window_; }
+  bool UsesBackBuffer() const { return useBackBuffer_ != 0; }
+  gfx::Bitmap* Bitmap() const { return bitmap_.get(); }
+  int Width() const { return bitmap_ ? bitmap_->Width() : 0; }
+  int Height() const { return bitmap_ ? bitmap_->Height() : 0; }
+  void DeleteImage() { bitmap_.reset(); }
   void SetImage(std::unique_ptr<gfx::Bitmap> image);
 
   int CreateFromWindowRegion(int x, int y, int width, int height);
@@ -57,12 +54,11 @@ class Surface {
   void PutPixel(int x, int y, gfx::Colorref colour);
   void PutPixelOn(int x, int y, gfx::Colorref colour, DrawContext targetContext);
 
-  // The general allocator serves as the per-surface pool; the field keeps the record's shape.
-  void* heap = nullptr;
-  std::unique_ptr<gfx::Bitmap> bitmap;
-  gfx::WindowCanvas* window = nullptr;
-  gfx::Bitmap* backBuffer = nullptr;
-  std::int32_t useBackBuffer = 0;
+ private:
+  std::unique_ptr<gfx::Bitmap> bitmap_;
+  gfx::WindowCanvas* window_ = nullptr;
+  gfx::Bitmap* backBuffer_ = nullptr;
+  std::int32_t useBackBuffer_ = 0;
 };
 
 // A Surface that loads image files through its ImageFile and caches its pixels. The cache is
@@ -71,8 +67,13 @@ class Surface {
 // stopper then withdraws the job if it is still queued, or waits until it has ended.
 class PixelSurface : public Surface {
  public:
+  // Workers run on the process's shared pool, or on the given one.
   PixelSurface() = default;
+  explicit PixelSurface(gfx::WorkerPool& pool) : pool_(&pool) {}
   ~PixelSurface();
+
+  // The record of the last Open: kind and size of the file's image.
+  const ImageFile& File() const { return imageFile_; }
 
   int Load(const char* path);
   void Adopt(std::unique_ptr<gfx::Bitmap> image);
@@ -84,21 +85,10 @@ class PixelSurface : public Surface {
   int IsPixelCacheReady();
   void SetReady(std::int32_t flag);
   gfx::Colorref PixelAt(int x, int y);
-  // The pool that later starts submit to, for tests; nullptr restores the shared pool.
-  // Returns the pool used before.
-  static gfx::WorkerPool* UseWorkerPool(gfx::WorkerPool* pool);
-
-  ImageFile imageFile;
-  // Written by the worker before it sets ready; read by others only after reading ready 1.
-  std::unique_ptr<gfx::Colorref[]> pixels;
-  std::int32_t ready = 0;  // guarded by lock
-  std::mutex lock;
-  // The worker's job on its pool, in place of a thread handle; none while no worker was started.
-  gfx::JobHandle worker;
-  // The job's number, in place of a thread id; NoJob with no worker.
-  gfx::JobNumber workerId = gfx::NoJob;
-  std::unique_ptr<gfx::Bitmap> workerBitmap;
-  std::atomic<std::int32_t> rowDelay{0};
+  // True from the start of a worker until it is stopped or the image released.
+  bool HasWorker() const { return worker_.Valid(); }
+  bool HasCache() const { return pixels_ != nullptr; }
+  std::int32_t RowDelay() const { return rowDelay_.load(); }
 
  private:
   void StopWorker();
@@ -106,6 +96,18 @@ class PixelSurface : public Surface {
   void DropCache();
   // Sleeps for the row delay, or less when a stop is asked for; false once stopped.
   bool PauseAfterRow();
+
+  gfx::WorkerPool* pool_ = nullptr;  // nullptr: the shared pool
+  ImageFile imageFile_;
+  // Written by the worker before it sets ready; read by others only after reading ready 1.
+  std::unique_ptr<gfx::Colorref[]> pixels_;
+  std::int32_t ready_ = 0;  // guarded by lock_
+  std::mutex lock_;
+  // The worker's job on its pool, in place of a thread handle; none while no worker was
+  // started. Its number stands for a thread id.
+  gfx::JobHandle worker_;
+  std::unique_ptr<gfx::Bitmap> workerBitmap_;
+  std::atomic<std::int32_t> rowDelay_{0};
 
   // The size the cache was filled at, published with pixels.
   int cacheWidth_ = 0;

@@ -1,47 +1,23 @@
-// FrameWait on a fake clock and CheckPause on a scripted Escape key.
+// FrameWait on a fake clock; the pause and the cadence of the playback controller on a
+// scripted Escape key.
 #include "core/frame_pacing.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "core/playback_controller.h"
+#include "tests/core/fake_clock.h"
+
 namespace {
-
-class FakeClock final : public gfx::Clock {
- public:
-  std::uint32_t TickMs() override { return now; }
-  void SleepMs(std::uint32_t ms) override {
-    sleeps.push_back(ms);
-    now += ms;
-  }
-  std::uint32_t now = 0;
-  std::vector<std::uint32_t> sleeps;
-};
-
-// Escape's state as a function of the clock: down during the given [from, to) intervals.
-class TimedEscape final : public EscapeKey {
- public:
-  TimedEscape(FakeClock& clock, std::vector<std::pair<std::uint32_t, std::uint32_t>> downs)
-      : clock_(clock), downs_(std::move(downs)) {}
-  bool IsDown() override {
-    for (auto [from, to] : downs_)
-      if (clock_.now >= from && clock_.now < to) return true;
-    return false;
-  }
-
- private:
-  FakeClock& clock_;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> downs_;
-};
 
 class FramePacingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetFramePacing();
-    SetPacingServices(&clock, nullptr, false);
-  }
-  void TearDown() override { ResetFramePacing(); }
+  void FrameWait(std::uint32_t ms) { pacing.FrameWait(ms); }
+  std::uint32_t FrameDeadline() const { return pacing.FrameDeadline(); }
+
   FakeClock clock;
+  FramePacing pacing{clock, false};
 };
 
 }  // namespace
@@ -86,8 +62,7 @@ TEST_F(FramePacingTest, WrapAroundNeverSleepsLongerThanTheSlot) {
   FrameWait(34);
   EXPECT_EQ(clock.sleeps.size(), 1u);
   for (std::uint32_t start : {0u, 0x7FFFFFF0u, 0xFFFFFFFFu}) {
-    ResetFramePacing();
-    SetPacingServices(&clock, nullptr, false);
+    pacing = FramePacing(clock, false);
     clock.now = start;
     clock.sleeps.clear();
     for (int i = 0; i < 10; ++i) {
@@ -99,33 +74,76 @@ TEST_F(FramePacingTest, WrapAroundNeverSleepsLongerThanTheSlot) {
 }
 
 TEST_F(FramePacingTest, UnpacedNeverSleeps) {
-  SetPacingServices(&clock, nullptr, true);
+  FramePacing unpaced(clock, true);
   clock.now = 5000;
-  FrameWait(34);
-  FrameWait(34);
+  unpaced.FrameWait(34);
+  unpaced.FrameWait(34);
   EXPECT_TRUE(clock.sleeps.empty());
 }
 
-TEST_F(FramePacingTest, PauseNeedsReleaseSecondPressAndItsRelease) {
+TEST(PlaybackControllerTest, PauseNeedsReleaseSecondPressAndItsRelease) {
   struct Case {
     const char* name;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> downs;
-    std::uint32_t expectedEnd;  // clock when CheckPause returns
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> downs;  // the frame ends at 100
+    std::uint32_t pausedMs;                                      // time until the playback goes on
   } cases[] = {
-      {"not pressed", {}, 100},
-      {"press, release, press, release", {{0, 40}, {200, 230}}, 230},
+      {"not pressed", {}, 0},
+      {"press, release, press, release", {{100, 140}, {300, 330}}, 230},
       // Held down for long: no toggling; the resume needs the second press.
-      {"held long", {{0, 500}, {700, 701}}, 701},
+      {"held long", {{100, 600}, {800, 801}}, 701},
+      // A tap between two frames' checks is not seen.
+      {"tap before the check", {{95, 100}}, 0},
   };
-  for (Case& c : cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeClock clock;
     clock.now = 100;
-    for (auto& d : c.downs) {
-      d.first += 100;
-      d.second += 100;
-    }
     TimedEscape escape(clock, c.downs);
-    SetPacingServices(&clock, &escape, false);
-    CheckPause();
-    EXPECT_EQ(clock.now, c.expectedEnd + (c.downs.empty() ? 0 : 100)) << c.name;
+    PlaybackController controller(clock, &escape, true);
+    controller.EndFrame();
+    // The frame's end never waits for the pause: each poll is one 1 ms sleep.
+    EXPECT_EQ(controller.Paused(), c.pausedMs != 0);
+    EXPECT_EQ(clock.now, 100u);
+    int polls = 0;
+    while (controller.Paused()) {
+      controller.PollPause();
+      ++polls;
+    }
+    EXPECT_EQ(clock.now, 100 + c.pausedMs);
+    EXPECT_EQ(polls, static_cast<int>(c.pausedMs));
   }
+}
+
+TEST(PlaybackControllerTest, FramesFollowThe34_34_33CadenceFromEachAreaStart) {
+  FakeClock clock;
+  clock.now = 1000;
+  PlaybackController controller(clock, nullptr, false);
+  controller.StartArea();
+  for (int frame = 0; frame < 7; ++frame) controller.EndFrame();  // the first is late
+  EXPECT_EQ(clock.sleeps, (std::vector<std::uint32_t>{34, 33, 34, 34, 33, 34}));
+  clock.sleeps.clear();
+  controller.StartArea();
+  for (int frame = 0; frame < 3; ++frame) controller.EndFrame();
+  EXPECT_EQ(clock.sleeps, (std::vector<std::uint32_t>{34, 34, 33}));
+}
+
+TEST(PlaybackControllerTest, APausedFrameWaitsOutItsSlotWhenThePauseEnds) {
+  FakeClock clock;
+  clock.now = 1000;
+  TimedEscape escape(clock, {{1034, 1040}, {1100, 1110}});
+  PlaybackController controller(clock, &escape, false);
+  controller.EndFrame();  // late: the schedule starts at 1000
+  controller.EndFrame();  // on time: sleeps 34 to 1034, where Escape is down
+  ASSERT_EQ(clock.sleeps, (std::vector<std::uint32_t>{34}));
+  controller.EndFrame();  // Escape is down: the pause starts, nothing waits
+  EXPECT_TRUE(controller.Paused());
+  while (controller.Paused()) controller.PollPause();
+  // Polled 1 ms at a time until the second release at 1110; that frame's slot ended at 1067,
+  // so the schedule restarts from the end of the pause.
+  EXPECT_EQ(clock.now, 1110u);
+  EXPECT_EQ(clock.sleeps.size(), 1u + 76u);  // the polls' 1 ms sleeps
+  EXPECT_EQ(controller.FrameDeadline(), 1110u);
+  controller.EndFrame();
+  EXPECT_EQ(clock.sleeps.back(), 34u);
+  EXPECT_EQ(clock.now, 1144u);
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/viewer_surfaces.h"
+#include <memory>
+
+#include "core/viewer.h"
 
 TEST(FormatRight, PadsOrCutsToTheWidth) {
   struct Case {
@@ -20,18 +22,22 @@ TEST(FormatRight, PadsOrCutsToTheWidth) {
 class GlyphTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetViewerSurfaces();
-    ResetGlyphCursor();
-    ScrollBuffer.SetImage(std::make_unique<gfx::Bitmap>(800, 40));
+    viewer.surfaces.ScrollBuffer.SetImage(std::make_unique<gfx::Bitmap>(800, 40));
     // Glyph i is filled with colour i + 1 so each cell tells which glyph drew it.
     for (int i = 0; i < GlyphCount; ++i) {
       auto glyph = std::make_unique<gfx::Bitmap>(8, 8);
       glyph->Fill(static_cast<gfx::Colorref>(i + 1));
-      GlyphSet[i].SetImage(std::move(glyph));
+      viewer.surfaces.GlyphSet[i].SetImage(std::move(glyph));
     }
   }
-  void TearDown() override { ResetViewerSurfaces(); }
-  gfx::Colorref At(int x, int y) { return ScrollBuffer.Bitmap()->PixelAt(x, y); }
+  gfx::Colorref At(int x, int y) { return viewer.surfaces.ScrollBuffer.Bitmap()->PixelAt(x, y); }
+  void SetGlyphCursor(std::int16_t column, std::int16_t row) {
+    ::SetGlyphCursor(viewer, column, row);
+  }
+  void DrawGlyphText(std::string_view text) { ::DrawGlyphText(viewer, text); }
+
+  Viewer viewer{"", ViewerServices{}};
+  const GlyphCursorPosition& GlyphCursor = viewer.glyphCursor;
 };
 
 TEST_F(GlyphTextTest, FourCharactersFromCursorOneTwo) {
@@ -61,7 +67,7 @@ TEST_F(GlyphTextTest, EmptyTextAndMissingGlyphsDrawNothing) {
   SetGlyphCursor(0, 0);
   DrawGlyphText("");
   EXPECT_EQ(GlyphCursor.column, 0);
-  GlyphSet[17].DeleteImage();
+  viewer.surfaces.GlyphSet[17].DeleteImage();
   DrawGlyphText("1");
   EXPECT_EQ(At(0, 0), 0u);
   EXPECT_EQ(GlyphCursor.column, 1);

@@ -4,47 +4,62 @@
 
 #include <gtest/gtest.h>
 
-#include "core/frame_capture.h"
-#include "core/frame_pacing.h"
-#include "core/glyph_text.h"
-#include "core/viewer_surfaces.h"
-#include "data/map_grid.h"
-#include "data/row_triggers.h"
+#include <memory>
+
+#include "core/viewer.h"
 #include "objects/playfield.h"
+#include "tests/core/fake_clock.h"
 #include "tests/core/fake_console.h"
 
 namespace {
 
 constexpr gfx::Colorref TileColour = 0x00A0B0;
 
+// Notes what each frame handed on says of itself, and how many presents the window had seen.
+class RecordingSink final : public FrameSink {
+ public:
+  RecordingSink(const FakeConsole& console, std::vector<int>& order, int id)
+      : console_(console), order_(order), id_(id) {}
+  void OnFrame(const FrameInfo& info, const gfx::Bitmap& frame) override {
+    infos.push_back(info);
+    presentsSeen.push_back(console_.presents);
+    if (order_.size() < 4) order_.push_back(id_);
+    corner = frame.PixelAt(55, 47);
+  }
+  std::vector<FrameInfo> infos;
+  std::vector<int> presentsSeen;
+  gfx::Colorref corner = 0;
+
+ private:
+  const FakeConsole& console_;
+  std::vector<int>& order_;
+  int id_;
+};
+
 class PlaybackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetViewerSurfaces();
-    ResetPlayback();
-    ResetGlyphCursor();
-    ResetFrameCapture();
-    ResetMapGrid();
-    ResetRowTriggers();
-    ResetFramePacing();
-    SetPacingServices(nullptr, nullptr, true);
-    SetSurfaceWindow(&console);
-    FrameBuffer.BindToWindow();
+    FrameBuffer.BindToWindow(&console);
     FrameBuffer.CreateFromWindowRegion(0, 0, BufferWidth, BufferHeight);
-    ScrollBuffer.BindToWindow();
+    ScrollBuffer.BindToWindow(&console);
     ScrollBuffer.CreateFromWindowRegion(0, 0, BufferWidth, BufferHeight);
     auto tile = std::make_unique<gfx::Bitmap>(8, 8);
     tile->Fill(TileColour);
     TileSet[5].SetImage(std::move(tile));
   }
-  void TearDown() override {
-    ResetViewerSurfaces();
-    SetSurfaceWindow(nullptr);
-    ResetFramePacing();
-  }
   gfx::Colorref Frame(int x, int y) { return FrameBuffer.Bitmap()->PixelAt(x, y); }
   gfx::Colorref Scroll(int x, int y) { return ScrollBuffer.Bitmap()->PixelAt(x, y); }
+  void PlayFrame(std::int32_t row, int subStep) { ::PlayFrame(*viewer, 0, row, subStep); }
+  void PlayAreaOnce() { ::PlayAreaOnce(*viewer, console); }
+  std::int32_t& Cell(int column, int row) { return viewer->mapGrid.At(column, row); }
+
   FakeConsole console;
+  std::unique_ptr<Viewer> viewer =
+      std::make_unique<Viewer>("", ViewerServices{&console, nullptr, nullptr, true});
+  Surface& FrameBuffer = viewer->surfaces.FrameBuffer;
+  Surface& ScrollBuffer = viewer->surfaces.ScrollBuffer;
+  PixelSurface (&TileSet)[TileCount] = viewer->surfaces.TileSet;
+  PixelSurface (&GlyphSet)[GlyphCount] = viewer->surfaces.GlyphSet;
 };
 
 }  // namespace
@@ -52,7 +67,7 @@ class PlaybackTest : public ::testing::Test {
 TEST_F(PlaybackTest, AnswersOutsideTheAreasAskAgainWithoutPlaying) {
   for (std::int32_t answer : {0, 17, -1}) {
     console.answers = {answer};
-    PlayAreaOnce(console);
+    PlayAreaOnce();
   }
   EXPECT_EQ(console.prompts, 3);
   EXPECT_EQ(console.presents, 0);
@@ -62,9 +77,9 @@ TEST_F(PlaybackTest, AnswersOutsideTheAreasAskAgainWithoutPlaying) {
 
 TEST_F(PlaybackTest, AreaSixteenPresents2360FramesThenWaitsForAKey) {
   console.answers = {16};
-  PlayAreaOnce(console);
+  PlayAreaOnce();
   EXPECT_EQ(console.presents, 2360);
-  EXPECT_EQ(PresentedFrames(), 2360u);
+  EXPECT_EQ(viewer->pipeline.FramesHanded(), 2360u);
   EXPECT_EQ(console.keyWaits, 1);
   EXPECT_EQ(console.clears, 2);
   EXPECT_NE(console.text.find("AREA="), std::string::npos);
@@ -72,7 +87,7 @@ TEST_F(PlaybackTest, AreaSixteenPresents2360FramesThenWaitsForAKey) {
 
 TEST_F(PlaybackTest, AreaOnePresents33080Frames) {
   console.answers = {1};
-  PlayAreaOnce(console);
+  PlayAreaOnce();
   EXPECT_EQ(console.presents, 33080);
 }
 
@@ -103,7 +118,7 @@ TEST_F(PlaybackTest, FrameBufferLineZeroPassesIntoTheScrollBuffer) {
 }
 
 TEST_F(PlaybackTest, StripEntersAtSixteenAndReachesTheScreenInItsThirtySecondFrame) {
-  for (int column = 0; column < MapRowTiles; ++column) MapGrid[column * MapGridRows + 7] = 5 | (3 << 12);
+  for (int column = 0; column < MapRowTiles; ++column) Cell(column, 7) = 5 | (3 << 12);
   PlayFrame(7, 0);
   for (int frame = 1; frame < 32; ++frame) PlayFrame(-1, frame % 8);
   // After n frames the strip's top line is at y 16 + n; the label (row 7) moved with it.
@@ -135,8 +150,8 @@ TEST_F(PlaybackTest, RowLabelIsDrawnOnlyAtSubStepZeroOfMapRows) {
 
 TEST_F(PlaybackTest, TileNumbersPastTheLastTileDrawNothing) {
   ScrollBuffer.Bitmap()->Fill(0x123456);
-  for (int column = 0; column < MapRowTiles; ++column) MapGrid[column * MapGridRows + 0] = 701;
-  MapGrid[0 * MapGridRows + 0] = 0x1000 | 5;  // high bits ignored: tile 5
+  for (int column = 0; column < MapRowTiles; ++column) Cell(column, 0) = 701;
+  Cell(0, 0) = 0x1000 | 5;  // high bits ignored: tile 5
   PlayFrame(0, 0);
   EXPECT_EQ(Scroll(56, 17), TileColour);
   EXPECT_EQ(Scroll(64, 17), 0x123456u);
@@ -144,23 +159,22 @@ TEST_F(PlaybackTest, TileNumbersPastTheLastTileDrawNothing) {
 
 TEST_F(PlaybackTest, ASecondAreaStartsOnWhatTheFirstLeft) {
   console.answers = {16};
-  PlayAreaOnce(console);
+  PlayAreaOnce();
   ScrollBuffer.Bitmap()->SetPixel(300, 200, 0x0000FF);
   const gfx::Colorref left = Scroll(300, 200);
   console.answers = {16};
-  PlayAreaOnce(console);
+  PlayAreaOnce();
   EXPECT_EQ(left, 0x0000FFu);
   // The marked pixel scrolled down 2360 pixels: off the buffer, but the first frame saw it.
   EXPECT_EQ(console.presents, 4720);
 }
 
 TEST(DrawBoxTest, StylesBoundsTargetsAndTheRememberedPoint) {
-  ResetViewerSurfaces();
-  ResetPlayback();
   FakeWindowCanvas canvas(20, 20, 30, 30);
-  SetSurfaceWindow(&canvas);
-  FrameBuffer.SetImage(std::make_unique<gfx::Bitmap>(20, 20));
-  gfx::Bitmap& frame = *FrameBuffer.Bitmap();
+  const auto viewer = std::make_unique<Viewer>("", ViewerServices{&canvas, nullptr, nullptr, true});
+  viewer->surfaces.FrameBuffer.SetImage(std::make_unique<gfx::Bitmap>(20, 20));
+  gfx::Bitmap& frame = *viewer->surfaces.FrameBuffer.Bitmap();
+  const auto DrawBox = [&viewer](auto... arguments) { ::DrawBox(*viewer, arguments...); };
 
   DrawBox(2, 2, false, 5, 5, 0xFF, BoxLine, 0, 1);
   EXPECT_EQ(frame.PixelAt(2, 2), 0xFFu);
@@ -183,6 +197,71 @@ TEST(DrawBoxTest, StylesBoundsTargetsAndTheRememberedPoint) {
   EXPECT_EQ(canvas.backBuffer.PixelAt(0, 19), 0xABCDEFu);
   EXPECT_EQ(frame.PixelAt(0, 19), 0u);
   EXPECT_EQ(canvas.presents, 1);
-  SetSurfaceWindow(nullptr);
-  ResetViewerSurfaces();
+}
+
+TEST_F(PlaybackTest, FramesGoToThePresentThenToEachSinkInOrderWithTheirPlace) {
+  std::vector<int> order;
+  auto& first = static_cast<RecordingSink&>(
+      viewer->pipeline.Add(std::make_unique<RecordingSink>(console, order, 1)));
+  auto& second = static_cast<RecordingSink&>(
+      viewer->pipeline.Add(std::make_unique<RecordingSink>(console, order, 2)));
+  console.answers = {16};
+  PlayAreaOnce();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 2}));
+  ASSERT_EQ(first.infos.size(), 2360u);
+  ASSERT_EQ(second.infos.size(), 2360u);
+  const FrameInfo& start = first.infos.front();
+  EXPECT_EQ(start.area, 16);
+  EXPECT_EQ(start.row, 255);
+  EXPECT_EQ(start.subStep, 0);
+  EXPECT_EQ(start.frameNumber, 0u);
+  const FrameInfo& ninth = first.infos[9];
+  EXPECT_EQ(ninth.row, 254);
+  EXPECT_EQ(ninth.subStep, 1);
+  const FrameInfo& last = second.infos.back();
+  EXPECT_EQ(last.row, LastPlaybackRow);
+  EXPECT_EQ(last.subStep, SubStepsPerRow - 1);
+  EXPECT_EQ(last.frameNumber, 2359u);
+  // The window had the frame before the later sinks saw it, border and all.
+  EXPECT_EQ(first.presentsSeen.front(), 1);
+  EXPECT_EQ(second.presentsSeen.back(), 2360);
+  EXPECT_EQ(second.corner, BorderRed);
+  // Frame numbers run on over the next area.
+  console.answers = {16};
+  PlayAreaOnce();
+  EXPECT_EQ(first.infos.back().frameNumber, 4719u);
+}
+
+TEST(PlaybackStepTest, StepsWhilePausedPollOnceEachAndPlayNothing) {
+  FakeClock clock;
+  clock.now = 1000;
+  // Down at the end of the first frame, then a second press from 1020 to 1025.
+  TimedEscape escape(clock, {{1000, 1005}, {1020, 1025}});
+  FakeConsole console;
+  Viewer viewer("", ViewerServices{&console, &clock, &escape, false});
+  viewer.surfaces.FrameBuffer.SetImage(std::make_unique<gfx::Bitmap>(BufferWidth, BufferHeight));
+  viewer.surfaces.ScrollBuffer.SetImage(std::make_unique<gfx::Bitmap>(BufferWidth, BufferHeight));
+
+  Playback playback(viewer, LastArea);
+  ASSERT_TRUE(playback.Step());
+  EXPECT_EQ(viewer.pipeline.FramesHanded(), 1u);
+  EXPECT_TRUE(viewer.controller.Paused());
+  int pausedSteps = 0;
+  while (viewer.controller.Paused()) {
+    ASSERT_TRUE(playback.Step());
+    ++pausedSteps;
+    ASSERT_LT(pausedSteps, 100);
+  }
+  EXPECT_EQ(pausedSteps, 25);  // one 1 ms poll each, until the second release at 1025
+  EXPECT_EQ(clock.now, 1025u);
+  EXPECT_EQ(viewer.pipeline.FramesHanded(), 1u);
+  ASSERT_TRUE(playback.Step());
+  EXPECT_EQ(viewer.pipeline.FramesHanded(), 2u);
+
+  int steps = 2;
+  while (playback.Step()) ++steps;
+  EXPECT_EQ(steps, 2360);
+  EXPECT_TRUE(playback.Finished());
+  EXPECT_FALSE(playback.Step());
+  EXPECT_EQ(viewer.pipeline.FramesHanded(), 2360u);
 }

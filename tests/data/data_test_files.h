@@ -1,5 +1,5 @@
-// Test helpers for the data readers: a scratch folder that the test writes its fixture
-// files into, and a TextOutput that records what the readers print.
+// Test helpers for the data readers: the shared scratch folder, a TextOutput that records
+// what the readers print, and CSV lines.
 #pragma once
 
 #include <filesystem>
@@ -8,22 +8,9 @@
 #include <vector>
 
 #include "data/text_output.h"
+#include "tests/support/scratch_folder.h"
 
-// A fresh folder under the system's temporary folder, removed with its contents.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  // Writes bytes exactly as given to a file in the folder and returns its path.
-  std::filesystem::path Write(std::string_view name, std::string_view bytes) const;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using test_support::ScratchFolder;
 
 struct RecordingTextOutput : TextOutput {
   struct Print {

@@ -18,12 +18,11 @@ constexpr int CheckedRows = 4;
 
 class MapGridTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetMapGrid(); }
-  void TearDown() override { ResetMapGrid(); }
-
-  void Load(const std::string& bytes) { LoadMapGrid(folder.Write(MapGridFileName, bytes)); }
+  void Load(const std::string& bytes) { LoadMapGrid(grid, folder.Write(MapGridFileName, bytes)); }
+  int32_t Cell(int column, int row) const { return MapGridCell(grid, column, row); }
 
   ScratchFolder folder;
+  MapGrid grid;
 };
 
 struct GridCase {
@@ -52,13 +51,13 @@ TEST_F(MapGridTest, CutsFieldsAndStoresCells) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetMapGrid();
+    grid = MapGrid{};
     Load(c.bytes);
     for (int column = 0; column < MapGridColumns; ++column) {
       for (int row = 0; row < CheckedRows; ++row) {
         const auto found = c.cells.find({column, row});
         const int32_t expected = found == c.cells.end() ? 0 : found->second;
-        EXPECT_EQ(MapGridCell(column, row), expected) << "column " << column << " row " << row;
+        EXPECT_EQ(Cell(column, row), expected) << "column " << column << " row " << row;
       }
     }
   }
@@ -66,27 +65,27 @@ TEST_F(MapGridTest, CutsFieldsAndStoresCells) {
 
 TEST_F(MapGridTest, StoresColumnByColumn) {
   Load("1,2\r\n3,4\r\n");
-  EXPECT_EQ(MapGrid[0 * MapGridRows + 0], 1);
-  EXPECT_EQ(MapGrid[1 * MapGridRows + 0], 2);
-  EXPECT_EQ(MapGrid[0 * MapGridRows + 1], 3);
-  EXPECT_EQ(MapGrid[1 * MapGridRows + 1], 4);
+  EXPECT_EQ(grid.cells[0 * MapGridRows + 0], 1);
+  EXPECT_EQ(grid.cells[1 * MapGridRows + 0], 2);
+  EXPECT_EQ(grid.cells[0 * MapGridRows + 1], 3);
+  EXPECT_EQ(grid.cells[1 * MapGridRows + 1], 4);
 }
 
 TEST_F(MapGridTest, CellOf4660DrawsTile564) {
   Load("&H1234\r\n");
-  EXPECT_EQ(MapGridCell(0, 0) & TileBits, 564);
+  EXPECT_EQ(Cell(0, 0) & TileBits, 564);
 }
 
 TEST_F(MapGridTest, FillsEveryDrawnRowAndColumn) {
   std::string bytes;
   for (int row = 0; row < 4096; ++row) bytes += CsvLine(28, std::to_string(row % 701));
   Load(bytes);
-  EXPECT_EQ(MapGridCell(0, 0), 0);
-  EXPECT_EQ(MapGridCell(27, 700), 700);
-  EXPECT_EQ(MapGridCell(13, 701), 0);
-  EXPECT_EQ(MapGridCell(27, 4095), 4095 % 701);
-  EXPECT_EQ(MapGridCell(28, 4095), 0);
-  EXPECT_EQ(MapGridCell(0, 4096), 0);
+  EXPECT_EQ(Cell(0, 0), 0);
+  EXPECT_EQ(Cell(27, 700), 700);
+  EXPECT_EQ(Cell(13, 701), 0);
+  EXPECT_EQ(Cell(27, 4095), 4095 % 701);
+  EXPECT_EQ(Cell(28, 4095), 0);
+  EXPECT_EQ(Cell(0, 4096), 0);
 }
 
 TEST_F(MapGridTest, IgnoresWhatLiesBeyondTheGrid) {
@@ -94,44 +93,44 @@ TEST_F(MapGridTest, IgnoresWhatLiesBeyondTheGrid) {
   for (int row = 1; row < MapGridRows; ++row) bytes += "1\r\n";
   bytes += "5\r\n6\r\n";  // two lines past the last row
   Load(bytes);
-  EXPECT_EQ(MapGridCell(MapGridColumns - 1, 0), 9);
-  EXPECT_EQ(MapGridCell(0, MapGridRows - 1), 1);
+  EXPECT_EQ(Cell(MapGridColumns - 1, 0), 9);
+  EXPECT_EQ(Cell(0, MapGridRows - 1), 1);
   // Row 7001 of column 0 would be row 0 of column 1 in the flat array.
-  EXPECT_EQ(MapGridCell(1, 0), 9);
-  EXPECT_EQ(MapGridCell(MapGridColumns, 0), 0);  // outside the grid reads as 0
-  EXPECT_EQ(MapGridCell(0, MapGridRows), 0);
-  EXPECT_EQ(MapGridCell(-1, 0), 0);
+  EXPECT_EQ(Cell(1, 0), 9);
+  EXPECT_EQ(Cell(MapGridColumns, 0), 0);  // outside the grid reads as 0
+  EXPECT_EQ(Cell(0, MapGridRows), 0);
+  EXPECT_EQ(Cell(-1, 0), 0);
 }
 
 TEST_F(MapGridTest, LongFieldKeepsItsFirst255Bytes) {
   // The number starts in the 256th byte, past the part that is kept.
   Load(std::string(250, ' ') + "12345" + "\r\n" + std::string(255, ' ') + "7,8\r\n");
-  EXPECT_EQ(MapGridCell(0, 0), 12345);
-  EXPECT_EQ(MapGridCell(0, 1), 0);
-  EXPECT_EQ(MapGridCell(1, 1), 8);
+  EXPECT_EQ(Cell(0, 0), 12345);
+  EXPECT_EQ(Cell(0, 1), 0);
+  EXPECT_EQ(Cell(1, 1), 8);
 }
 
 TEST_F(MapGridTest, MissingFileLeavesTheGridAndSaysSoOnce) {
-  MapGrid[0] = 42;
+  grid.cells[0] = 42;
   ::testing::internal::CaptureStderr();
-  LoadMapGrid(folder.Path() / MapGridFileName);
+  LoadMapGrid(grid, folder.Path() / MapGridFileName);
   const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(MapGridCell(0, 0), 42);
+  EXPECT_EQ(Cell(0, 0), 42);
   EXPECT_NE(said.find(MapGridFileName), std::string::npos);
   EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
 }
 
 TEST_F(MapGridTest, FolderInPlaceOfTheFileIsUnreadable) {
   ::testing::internal::CaptureStderr();
-  LoadMapGrid(folder.Path());
+  LoadMapGrid(grid, folder.Path());
   EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
-  EXPECT_EQ(MapGridCell(0, 0), 0);
+  EXPECT_EQ(Cell(0, 0), 0);
 }
 
 TEST_F(MapGridTest, ScansTextInMemoryUpToItsZeroByte) {
-  ScanMapGrid("3,4\r\n5");
-  EXPECT_EQ(MapGridCell(1, 0), 4);
-  EXPECT_EQ(MapGridCell(0, 1), 5);
+  ScanMapGrid(grid, "3,4\r\n5");
+  EXPECT_EQ(Cell(1, 0), 4);
+  EXPECT_EQ(Cell(0, 1), 5);
 }
 
 }  // namespace

@@ -40,22 +40,24 @@ std::string MoverRecord(int xTile, int row, int xFine, int yStart, int legCount)
 
 class RecordTablesTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetAll(); }
-  void TearDown() override { ResetAll(); }
-  static void ResetAll() {
-    ResetGroundObjectTable();
-    ResetMoverPathTable();
-    ResetRowTriggers();
+  void ResetAll() {
+    ground = {};
+    movers = {};
+    triggers = {};
   }
   void LoadGround(const std::string& bytes) {
-    LoadGroundObjectTable(folder.Write(GroundObjectFileName, bytes), progress);
+    LoadGroundObjectTable(ground, triggers, folder.Write(GroundObjectFileName, bytes), progress);
   }
   void LoadMovers(const std::string& bytes) {
-    LoadMoverPathTable(folder.Write(MoverPathFileName, bytes), progress);
+    LoadMoverPathTable(movers, triggers, folder.Write(MoverPathFileName, bytes), progress);
   }
+  int32_t Trigger(int row, int slot) const { return RowTrigger(triggers, row, slot); }
 
   ScratchFolder folder;
   RecordingTextOutput progress;
+  GroundObjectTable ground;
+  MoverPathTable movers;
+  RowTriggers triggers{};
 };
 
 TEST_F(RecordTablesTest, GroundObjectsFillTheTableAndPrintEachRecord) {
@@ -66,15 +68,15 @@ TEST_F(RecordTablesTest, GroundObjectsFillTheTableAndPrintEachRecord) {
 
   for (const int g : {1, 200, GroundObjectRecords}) {
     SCOPED_TRACE(g);
-    EXPECT_EQ(GroundObjectTable.kindCode[g], g % 16);
-    EXPECT_EQ(GroundObjectTable.xTile[g], g % 28);
-    EXPECT_EQ(GroundObjectTable.triggerRow[g], g * 10);
-    EXPECT_EQ(GroundObjectTable.xFine[g], -(g % 8));
-    EXPECT_EQ(GroundObjectTable.yStart[g], g);
-    EXPECT_EQ(RowTrigger(g * 10, 0), g * 256);
+    EXPECT_EQ(ground.kindCode[g], g % 16);
+    EXPECT_EQ(ground.xTile[g], g % 28);
+    EXPECT_EQ(ground.triggerRow[g], g * 10);
+    EXPECT_EQ(ground.xFine[g], -(g % 8));
+    EXPECT_EQ(ground.yStart[g], g);
+    EXPECT_EQ(Trigger(g * 10, 0), g * 256);
   }
-  EXPECT_EQ(GroundObjectTable.kindCode[0], 0);
-  EXPECT_EQ(RowTrigger(5, 0), 0);
+  EXPECT_EQ(ground.kindCode[0], 0);
+  EXPECT_EQ(Trigger(5, 0), 0);
 
   ASSERT_EQ(progress.prints.size(), static_cast<size_t>(GroundObjectRecords));
   EXPECT_EQ(progress.prints.front().text, "1\r\n");
@@ -107,11 +109,11 @@ TEST_F(RecordTablesTest, GroundObjectsCountFieldsNotLines) {
     SCOPED_TRACE(c.name);
     ResetAll();
     LoadGround(c.bytes);
-    EXPECT_EQ(GroundObjectTable.kindCode[1], c.kindCode);
-    EXPECT_EQ(GroundObjectTable.xTile[1], c.xTile);
-    EXPECT_EQ(GroundObjectTable.triggerRow[1], c.triggerRow);
-    EXPECT_EQ(GroundObjectTable.xFine[1], c.xFine);
-    EXPECT_EQ(GroundObjectTable.yStart[1], c.yStart);
+    EXPECT_EQ(ground.kindCode[1], c.kindCode);
+    EXPECT_EQ(ground.xTile[1], c.xTile);
+    EXPECT_EQ(ground.triggerRow[1], c.triggerRow);
+    EXPECT_EQ(ground.xFine[1], c.xFine);
+    EXPECT_EQ(ground.yStart[1], c.yStart);
   }
 }
 
@@ -119,24 +121,24 @@ TEST_F(RecordTablesTest, CommaAtTheEndOfARecordShiftsTheNextRecord) {
   std::string first = GroundRecord(1, 2, 30, 4, 5);
   first.insert(first.size() - 2, ",");
   LoadGround(GroundHeader() + first + GroundRecord(7, 3, 40, 5, 6));
-  EXPECT_EQ(GroundObjectTable.triggerRow[1], 30);
+  EXPECT_EQ(ground.triggerRow[1], 30);
   // Record 2 starts at the empty field, so each of its fields is the one before it.
-  EXPECT_EQ(GroundObjectTable.kindCode[2], 0);
-  EXPECT_EQ(GroundObjectTable.xTile[2], 0);  // the text "-"
-  EXPECT_EQ(GroundObjectTable.triggerRow[2], 3);
-  EXPECT_EQ(GroundObjectTable.xFine[2], 40);
-  EXPECT_EQ(GroundObjectTable.yStart[2], 5);
+  EXPECT_EQ(ground.kindCode[2], 0);
+  EXPECT_EQ(ground.xTile[2], 0);  // the text "-"
+  EXPECT_EQ(ground.triggerRow[2], 3);
+  EXPECT_EQ(ground.xFine[2], 40);
+  EXPECT_EQ(ground.yStart[2], 5);
 }
 
 TEST_F(RecordTablesTest, ShortFileReadsMissingFieldsAsZeroAndStopsAtTheLastRecord) {
   LoadGround(GroundHeader() + GroundRecord(3, 4, 50, 6, 7) + "9,a,b,2,60");
-  EXPECT_EQ(GroundObjectTable.kindCode[2], 9);
-  EXPECT_EQ(GroundObjectTable.triggerRow[2], 60);
-  EXPECT_EQ(GroundObjectTable.xFine[2], 0);  // not 60 again
-  EXPECT_EQ(GroundObjectTable.yStart[2], 0);
-  EXPECT_EQ(RowTrigger(60, 0), 2 * 256);
+  EXPECT_EQ(ground.kindCode[2], 9);
+  EXPECT_EQ(ground.triggerRow[2], 60);
+  EXPECT_EQ(ground.xFine[2], 0);  // not 60 again
+  EXPECT_EQ(ground.yStart[2], 0);
+  EXPECT_EQ(Trigger(60, 0), 2 * 256);
   // Records absent from the file are not registered: row 0 stays empty.
-  EXPECT_EQ(RowTrigger(0, 0), 0);
+  EXPECT_EQ(Trigger(0, 0), 0);
   ASSERT_EQ(progress.prints.size(), 2u);
   EXPECT_EQ(progress.prints.back().text, "2\r\n");
 }
@@ -144,22 +146,22 @@ TEST_F(RecordTablesTest, ShortFileReadsMissingFieldsAsZeroAndStopsAtTheLastRecor
 TEST_F(RecordTablesTest, TriggerRowOutsideTheIndexIsStoredButNotRegistered) {
   LoadGround(GroundHeader() + GroundRecord(1, 1, -1, 0, 0) + GroundRecord(1, 1, 4096, 0, 0) +
              GroundRecord(1, 1, 40000, 0, 0) + GroundRecord(1, 1, 4095, 0, 0));
-  EXPECT_EQ(GroundObjectTable.triggerRow[1], -1);
-  EXPECT_EQ(GroundObjectTable.triggerRow[2], 4096);
-  EXPECT_EQ(GroundObjectTable.triggerRow[3], 40000 - 65536);
+  EXPECT_EQ(ground.triggerRow[1], -1);
+  EXPECT_EQ(ground.triggerRow[2], 4096);
+  EXPECT_EQ(ground.triggerRow[3], 40000 - 65536);
   int used = 0;
-  for (const int32_t value : RowTriggers) used += value != 0;
+  for (const int32_t value : triggers) used += value != 0;
   EXPECT_EQ(used, 1);
-  EXPECT_EQ(RowTrigger(4095, 0), 4 * 256);
+  EXPECT_EQ(Trigger(4095, 0), 4 * 256);
 }
 
 TEST_F(RecordTablesTest, MissingFilesLeaveTheTablesEmptyAndSaySoOnce) {
   ::testing::internal::CaptureStderr();
-  LoadGroundObjectTable(folder.Path() / GroundObjectFileName, progress);
-  LoadMoverPathTable(folder.Path() / MoverPathFileName, progress);
+  LoadGroundObjectTable(ground, triggers, folder.Path() / GroundObjectFileName, progress);
+  LoadMoverPathTable(movers, triggers, folder.Path() / MoverPathFileName, progress);
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(progress.prints.empty());
-  EXPECT_EQ(RowTrigger(0, 0), 0);
+  EXPECT_EQ(Trigger(0, 0), 0);
   ASSERT_NE(said.find(GroundObjectFileName), std::string::npos);
   ASSERT_NE(said.find(MoverPathFileName), std::string::npos);
   EXPECT_EQ(said.find(GroundObjectFileName), said.rfind(GroundObjectFileName));
@@ -173,22 +175,22 @@ TEST_F(RecordTablesTest, MoversFillTheTableAndPrintEachRecord) {
   bytes += MoverRecord(1, 7, 1, 1, 1);  // a 109th record is never read
   LoadMovers(bytes);
 
-  EXPECT_EQ(MoverPathTable.xTile[1], 10);
-  EXPECT_EQ(MoverPathTable.triggerRow[1], 100);
-  EXPECT_EQ(MoverPathTable.xFine[1], 4);
-  EXPECT_EQ(MoverPathTable.yStart[1], -8);
-  EXPECT_EQ(MoverPathTable.legCount[1], 3);
+  EXPECT_EQ(movers.xTile[1], 10);
+  EXPECT_EQ(movers.triggerRow[1], 100);
+  EXPECT_EQ(movers.xFine[1], 4);
+  EXPECT_EQ(movers.yStart[1], -8);
+  EXPECT_EQ(movers.legCount[1], 3);
   for (const int m : {1, MoverPathRecords}) {
     for (int leg = 0; leg < MoverLegs; ++leg) {
-      EXPECT_EQ(MoverPathTable.legDx[m][leg], leg + 1) << m << " leg " << leg;
-      EXPECT_EQ(MoverPathTable.legDy[m][leg], -(leg + 1)) << m << " leg " << leg;
+      EXPECT_EQ(movers.legDx[m][leg], leg + 1) << m << " leg " << leg;
+      EXPECT_EQ(movers.legDy[m][leg], -(leg + 1)) << m << " leg " << leg;
     }
   }
-  EXPECT_EQ(MoverPathTable.triggerRow[MoverPathRecords], MoverPathRecords * 20);
-  EXPECT_EQ(MoverPathTable.legCount[MoverPathRecords], MoverPathRecords % 16);
-  EXPECT_EQ(RowTrigger(100, 0), 1);
-  EXPECT_EQ(RowTrigger(MoverPathRecords * 20, 0), MoverPathRecords);
-  EXPECT_EQ(RowTrigger(7, 0), 0);
+  EXPECT_EQ(movers.triggerRow[MoverPathRecords], MoverPathRecords * 20);
+  EXPECT_EQ(movers.legCount[MoverPathRecords], MoverPathRecords % 16);
+  EXPECT_EQ(Trigger(100, 0), 1);
+  EXPECT_EQ(Trigger(MoverPathRecords * 20, 0), MoverPathRecords);
+  EXPECT_EQ(Trigger(7, 0), 0);
   ASSERT_EQ(progress.prints.size(), static_cast<size_t>(MoverPathRecords));
   EXPECT_EQ(progress.prints.back().text, "108\r\n");
   EXPECT_EQ(progress.prints.back().line, 0);
@@ -205,9 +207,9 @@ TEST_F(RecordTablesTest, MoverHeaderOfWrongLengthShiftsEveryField) {
     SCOPED_TRACE(c.headerFields);
     ResetAll();
     LoadMovers(MoverHeader(c.headerFields) + MoverRecord(10, 100, 4, -8, 3));
-    EXPECT_EQ(MoverPathTable.xTile[1], c.xTile);
-    EXPECT_EQ(MoverPathTable.triggerRow[1], c.triggerRow);
-    EXPECT_EQ(MoverPathTable.legDx[1][0], c.legDx0);
+    EXPECT_EQ(movers.xTile[1], c.xTile);
+    EXPECT_EQ(movers.triggerRow[1], c.triggerRow);
+    EXPECT_EQ(movers.legDx[1][0], c.legDx0);
   }
 }
 
@@ -215,10 +217,10 @@ TEST_F(RecordTablesTest, MoversRegisterBeforeGroundObjectsOnASharedRow) {
   LoadMovers(MoverHeader() + MoverRecord(1, 12, 0, 0, 1) + MoverRecord(1, 12, 0, 0, 1));
   LoadGround(GroundHeader() + GroundRecord(1, 1, 12, 0, 0) + GroundRecord(1, 1, 12, 0, 0) +
              GroundRecord(1, 1, 12, 0, 0));
-  EXPECT_EQ(RowTrigger(12, 0), 1);
-  EXPECT_EQ(RowTrigger(12, 1), 2);
-  EXPECT_EQ(RowTrigger(12, 2), 256);
-  EXPECT_EQ(RowTrigger(12, 3), 512);  // ground object 3 is the one dropped
+  EXPECT_EQ(Trigger(12, 0), 1);
+  EXPECT_EQ(Trigger(12, 1), 2);
+  EXPECT_EQ(Trigger(12, 2), 256);
+  EXPECT_EQ(Trigger(12, 3), 512);  // ground object 3 is the one dropped
 }
 
 }  // namespace

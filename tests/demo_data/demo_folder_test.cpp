@@ -24,7 +24,7 @@ int CountFiles(const fs::path& dir, const std::string& extension) {
 class DemoFolder : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    scratch_ = new demo_test::ScratchDir();
+    scratch_ = new test_support::ScratchFolder();
     std::string error;
     ASSERT_TRUE(demo::WriteDemoFolder({Out().string(), demo::DefaultSeed, false}, error)) << error;
   }
@@ -33,9 +33,9 @@ class DemoFolder : public ::testing::Test {
     scratch_ = nullptr;
   }
   static fs::path Out() { return scratch_->Path() / "out"; }
-  static demo_test::ScratchDir* scratch_;
+  static test_support::ScratchFolder* scratch_;
 };
-demo_test::ScratchDir* DemoFolder::scratch_ = nullptr;
+test_support::ScratchFolder* DemoFolder::scratch_ = nullptr;
 
 TEST_F(DemoFolder, HoldsEveryFileTheViewerLoadsAndNoMasks) {
   EXPECT_EQ(CountFiles(Out() / "bmp/map", ".bmp"), 701);
@@ -131,21 +131,21 @@ TEST_F(DemoFolder, BlankGlyphIsBlackAndDigitsAreDistinct) {
 }
 
 TEST_F(DemoFolder, SameSeedGivesByteIdenticalFiles) {
-  demo_test::ScratchDir again;
+  test_support::ScratchFolder again;
   std::string error;
   ASSERT_TRUE(demo::WriteDemoFolder({(again.Path() / "out").string(), demo::DefaultSeed, false}, error)) << error;
   int compared = 0;
   for (const auto& entry : fs::recursive_directory_iterator(Out())) {
     if (!entry.is_regular_file()) continue;
     const fs::path twin = again.Path() / "out" / fs::relative(entry.path(), Out());
-    ASSERT_EQ(demo_test::ReadFile(entry.path()), demo_test::ReadFile(twin)) << entry.path();
+    ASSERT_EQ(test_support::ReadFile(entry.path()), test_support::ReadFile(twin)) << entry.path();
     ++compared;
   }
   EXPECT_EQ(compared, 701 + 384 + 100 + 3);
 }
 
 TEST(DemoFolderWrite, RefusesAnExistingFolderUnlessForced) {
-  demo_test::ScratchDir scratch;
+  test_support::ScratchFolder scratch;
   const fs::path out = scratch.Path() / "out";
   fs::create_directories(out);
   { std::ofstream(out / "mine.txt") << "keep"; }
@@ -161,7 +161,7 @@ TEST(DemoFolderWrite, RefusesAnExistingFolderUnlessForced) {
 }
 
 TEST(DemoFolderWrite, UnwritablePlaceFailsAndLeavesNothing) {
-  demo_test::ScratchDir scratch;
+  test_support::ScratchFolder scratch;
   const fs::path blocker = scratch.Path() / "file";
   { std::ofstream(blocker) << "x"; }
   std::string error;
@@ -171,7 +171,7 @@ TEST(DemoFolderWrite, UnwritablePlaceFailsAndLeavesNothing) {
 }
 
 TEST(DemoDataProgram, WritesWithASeedAndReportsMisuse) {
-  demo_test::ScratchDir scratch;
+  test_support::ScratchFolder scratch;
   const std::string exe = KORVANE_DEMO_DATA_EXE;
   const std::string out = (scratch.Path() / "set").string();
   const std::string quiet = " >/dev/null 2>&1";

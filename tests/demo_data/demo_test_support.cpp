@@ -1,31 +1,7 @@
 // Test helpers for the demo data generator.
 #include "demo_test_support.h"
 
-#include <unistd.h>
-
-#include <fstream>
-#include <iterator>
-#include <random>
-
 namespace demo_test {
-
-ScratchDir::ScratchDir() {
-  std::random_device device;
-  path_ = std::filesystem::temp_directory_path() /
-          ("korvane-demo-test-" + std::to_string(getpid()) + "-" + std::to_string(device()));
-  std::filesystem::create_directories(path_);
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 namespace {
 
 std::uint32_t Le32(const std::string& b, std::size_t at) {
@@ -37,7 +13,7 @@ std::uint32_t Le32(const std::string& b, std::size_t at) {
 
 BmpPicture ReadBmp(const std::filesystem::path& path) {
   BmpPicture picture;
-  const std::string bytes = ReadFile(path);
+  const std::string bytes = test_support::ReadFile(path);
   if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M' || Le32(bytes, 14) != 40) return picture;
   picture.width = static_cast<int>(Le32(bytes, 18));
   picture.height = static_cast<int>(Le32(bytes, 22));

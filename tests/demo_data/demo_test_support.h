@@ -1,5 +1,5 @@
-// Helpers for the demo data tests: a scratch folder, file reading, a minimal BMP header reader
-// and a CSV splitter that follows the data files' dialect.
+// Helpers for the demo data tests, beside the shared scratch folder and file reading: a
+// minimal BMP header reader and a CSV splitter that follows the data files' dialect.
 #pragma once
 
 #include <cstdint>
@@ -7,22 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 namespace demo_test {
-
-// A fresh folder under the system's temporary folder, removed when the object goes.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-std::string ReadFile(const std::filesystem::path& path);
 
 struct BmpPicture {
   bool valid = false;

@@ -2,16 +2,17 @@
 // frame counts, and frames checked against what the data says must be on them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/demo_playback/frame_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -113,13 +114,13 @@ void ExpectSpriteAt(const RgbImage& frame, const RgbImage& sprite, int left, int
 class DemoPlayback : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    suiteFolder = fs::temp_directory_path() / ("korvane-demo-playback-" + std::to_string(::getpid()));
-    fs::remove_all(suiteFolder);
-    fs::create_directories(suiteFolder);
+    scratch = std::make_unique<test_support::ScratchFolder>("demo-playback");
+    suiteFolder = scratch->Path();
     const std::string command = std::string(KORVANE_DEMO_DATA_EXE) + " " + Quote(suiteFolder / "demo");
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
-  static void TearDownTestSuite() { fs::remove_all(suiteFolder); }
+  static void TearDownTestSuite() { scratch.reset(); }
+  static inline std::unique_ptr<test_support::ScratchFolder> scratch;
 
   // A fresh copy of the demo as the generator wrote it (no masks yet).
   static fs::path FreshCopy(const std::string& name) {

@@ -21,13 +21,13 @@ class GroundMotionTest : public ObjectTest {
   }
 
   // A hold object in slot 0 spawned at y0, moved `frames` times.
-  static void SpawnHold(int y0, int frames = 0) {
+  void SpawnHold(int y0, int frames = 0) {
     SetGroundRecord(HoldRecord, 12, 4, 0, static_cast<std::int16_t>(y0));
     SpawnGroundObject(HoldRecord);
     Frames(frames);
   }
 
-  static void Frames(int n) {
+  void Frames(int n) {
     for (int f = 0; f < n; ++f) MoveGroundObject(0);
   }
 };
@@ -35,14 +35,14 @@ class GroundMotionTest : public ObjectTest {
 TEST_F(GroundMotionTest, RidingObjectMovesWithTheMapAndIsFreedPast320) {
   SetGroundRecord(3, 0, 1, 0, 0);
   SpawnGroundObject(3);
-  ObjectSlots[0].counter = 1;  // ignored by riding kinds
+  slots[0].counter = 1;  // ignored by riding kinds
   Frames(320);
-  EXPECT_EQ(ObjectSlots[0].y, 320);
-  EXPECT_TRUE(SlotInUse(ObjectSlots[0]));
+  EXPECT_EQ(slots[0].y, 320);
+  EXPECT_TRUE(SlotInUse(slots[0]));
   Frames(1);
-  EXPECT_EQ(ObjectSlots[0].y, 321);
-  EXPECT_FALSE(SlotInUse(ObjectSlots[0]));
-  EXPECT_EQ(ObjectSlots[0].kind, 10);  // freeing clears the record number only
+  EXPECT_EQ(slots[0].y, 321);
+  EXPECT_FALSE(SlotInUse(slots[0]));
+  EXPECT_EQ(slots[0].kind, 10);  // freeing clears the record number only
 }
 
 TEST_F(GroundMotionTest, HoldObjectDescendsToTheHoldLine) {
@@ -57,53 +57,53 @@ TEST_F(GroundMotionTest, HoldObjectDescendsToTheHoldLine) {
       {-10, {-8, -6}, 50},
   };
   for (const Case& c : cases) {
-    ResetObjectSlots();
+    slots = {};
     SpawnHold(c.y0);
     for (std::size_t f = 1; f <= c.ys.size(); ++f) {
       Frames(1);
-      EXPECT_EQ(ObjectSlots[0].y, c.ys[f - 1]) << "from " << c.y0 << " frame " << f;
-      EXPECT_EQ(ObjectSlots[0].counter, static_cast<int>(f) >= c.holdFrame ? 0 : 1)
+      EXPECT_EQ(slots[0].y, c.ys[f - 1]) << "from " << c.y0 << " frame " << f;
+      EXPECT_EQ(slots[0].counter, static_cast<int>(f) >= c.holdFrame ? 0 : 1)
           << "from " << c.y0 << " frame " << f;
     }
   }
-  ResetObjectSlots();
+  slots = {};
   SpawnHold(80, 1000);
-  EXPECT_EQ(ObjectSlots[0].y, 90);
-  EXPECT_TRUE(SlotInUse(ObjectSlots[0]));
+  EXPECT_EQ(slots[0].y, 90);
+  EXPECT_TRUE(SlotInUse(slots[0]));
 }
 
 TEST_F(GroundMotionTest, ReleasedObjectStands31FramesThenRisesUntilPastMinus96) {
   SpawnHold(80, 10);
   SpawnGroundObject(ReleaseRecord);
   Frames(31);
-  EXPECT_EQ(ObjectSlots[0].y, 90);
+  EXPECT_EQ(slots[0].y, 90);
   Frames(1);
-  EXPECT_EQ(ObjectSlots[0].y, 89);
+  EXPECT_EQ(slots[0].y, 89);
   Frames(89 + 96);  // up to -96: still in use
-  EXPECT_EQ(ObjectSlots[0].y, -96);
-  EXPECT_TRUE(SlotInUse(ObjectSlots[0]));
+  EXPECT_EQ(slots[0].y, -96);
+  EXPECT_TRUE(SlotInUse(slots[0]));
   Frames(1);
-  EXPECT_EQ(ObjectSlots[0].y, -97);
-  EXPECT_FALSE(SlotInUse(ObjectSlots[0]));
+  EXPECT_EQ(slots[0].y, -97);
+  EXPECT_FALSE(SlotInUse(slots[0]));
 }
 
 TEST_F(GroundMotionTest, SecondReleaseWhileRisingStopsItFor31FramesAgain) {
   SpawnHold(80, 10);
   SpawnGroundObject(ReleaseRecord);
   Frames(40);  // risen 9 pixels
-  EXPECT_EQ(ObjectSlots[0].y, 81);
+  EXPECT_EQ(slots[0].y, 81);
   SpawnGroundObject(ReleaseRecord);
   Frames(31);
-  EXPECT_EQ(ObjectSlots[0].y, 81);
+  EXPECT_EQ(slots[0].y, 81);
   Frames(1);
-  EXPECT_EQ(ObjectSlots[0].y, 80);
+  EXPECT_EQ(slots[0].y, 80);
 }
 
 TEST_F(GroundMotionTest, ReleaseDuringTheDescentEndsItAtOnce) {
   SpawnHold(0, 3);
   SpawnGroundObject(ReleaseRecord);
   Frames(31);
-  EXPECT_EQ(ObjectSlots[0].y, 6);
+  EXPECT_EQ(slots[0].y, 6);
   Frames(1);
-  EXPECT_EQ(ObjectSlots[0].y, 5);
+  EXPECT_EQ(slots[0].y, 5);
 }

@@ -16,20 +16,20 @@ constexpr int Record = 7;
 class MoverTest : public ObjectTest {
  protected:
   // Slot 0 after spawning Record and waiting out its delay.
-  static void SpawnAndWait() {
+  void SpawnAndWait() {
     SpawnMover(Record);
     Frames(MoverSpawnDelay);
   }
-  static void Frames(int n) {
+  void Frames(int n) {
     for (int f = 0; f < n; ++f) MoveMover(0);
   }
 };
 
 TEST_F(MoverTest, SpawnPlacesTheMoverAndLoadsItsFirstLeg) {
-  ObjectSlots[0].counter = 99;
+  slots[0].counter = 99;
   SetMoverRecord(Record, 3, 5, -4, 2, {{5, -3}, {0, 7}});
   SpawnMover(Record);
-  const ObjectSlot& s = ObjectSlots[0];
+  const ObjectSlot& s = slots[0];
   EXPECT_EQ(s.kind, MoverKind);
   EXPECT_EQ(s.recordNo, Record);
   EXPECT_EQ(s.x, 29);
@@ -54,7 +54,7 @@ TEST_F(MoverTest, SetUpLegAdvancesOnePixelPerFrameAlongTheLongerAxis) {
   for (const Case& c : cases) {
     SetMoverRecord(Record, 0, 0, 0, 1, {{c.dx, c.dy}});
     SetUpLeg(3, Record, 0);
-    const ObjectSlot& s = ObjectSlots[3];
+    const ObjectSlot& s = slots[3];
     EXPECT_EQ(s.counter, c.counter) << c.dx << "," << c.dy;
     EXPECT_DOUBLE_EQ(s.stepX, c.stepX) << c.dx << "," << c.dy;
     EXPECT_DOUBLE_EQ(s.stepY, c.stepY) << c.dx << "," << c.dy;
@@ -62,7 +62,7 @@ TEST_F(MoverTest, SetUpLegAdvancesOnePixelPerFrameAlongTheLongerAxis) {
 }
 
 TEST_F(MoverTest, SetUpLegOutsideItsTablesChangesNothing) {
-  ObjectSlots[0].counter = 42;
+  slots[0].counter = 42;
   SetMoverRecord(Record, 0, 0, 0, 1, {{5, 5}});
   SetUpLeg(0, 0, 0);
   SetUpLeg(0, MoverPathRecords + 1, 0);
@@ -70,30 +70,30 @@ TEST_F(MoverTest, SetUpLegOutsideItsTablesChangesNothing) {
   SetUpLeg(0, Record, MoverLegs);
   SetUpLeg(-1, Record, 0);
   SetUpLeg(ObjectSlotCount, Record, 0);
-  EXPECT_EQ(ObjectSlots[0].counter, 42);
+  EXPECT_EQ(slots[0].counter, 42);
 }
 
 TEST_F(MoverTest, LegTakesItsFramesOnTopOfTheScroll) {
   SetMoverRecord(Record, 10, 0, 50, 2, {{5, -3}, {0, 7}});
   SpawnAndWait();
   Frames(5);
-  EXPECT_DOUBLE_EQ(ObjectSlots[0].x, 85);
-  EXPECT_NEAR(ObjectSlots[0].y, 66 + 2, 1e-9);  // -3 against the ground, 5 of scroll
-  EXPECT_EQ(ObjectSlots[0].leg, 1);
-  EXPECT_EQ(ObjectSlots[0].counter, 7);
+  EXPECT_DOUBLE_EQ(slots[0].x, 85);
+  EXPECT_NEAR(slots[0].y, 66 + 2, 1e-9);  // -3 against the ground, 5 of scroll
+  EXPECT_EQ(slots[0].leg, 1);
+  EXPECT_EQ(slots[0].counter, 7);
   Frames(1);
-  EXPECT_NEAR(ObjectSlots[0].y, 70, 1e-9);  // (0, 7): two pixels per frame on the screen
+  EXPECT_NEAR(slots[0].y, 70, 1e-9);  // (0, 7): two pixels per frame on the screen
 }
 
 TEST_F(MoverTest, AfterTheLastLegUpwardsTheMoverStandsStillOnTheScreen) {
   SetMoverRecord(Record, 10, 0, 50, 2, {{0, 2}, {0, -3}});
   SpawnAndWait();
   Frames(2);
-  const double y = ObjectSlots[0].y;
+  const double y = slots[0].y;
   Frames(100);
-  EXPECT_EQ(ObjectSlots[0].leg, 1);
-  EXPECT_EQ(ObjectSlots[0].y, y);
-  EXPECT_TRUE(SlotInUse(ObjectSlots[0]));
+  EXPECT_EQ(slots[0].leg, 1);
+  EXPECT_EQ(slots[0].y, y);
+  EXPECT_TRUE(SlotInUse(slots[0]));
 }
 
 TEST_F(MoverTest, LegCountsOfOneOrLessRepeatTheFirstLegAndAbove15CountAs15) {
@@ -103,18 +103,18 @@ TEST_F(MoverTest, LegCountsOfOneOrLessRepeatTheFirstLegAndAbove15CountAs15) {
   };
   const Case cases[] = {{1, 0}, {0, -1}, {-3, -4}, {-32768, -32768}, {15, 14}, {16, 14}, {32767, 14}};
   for (const Case& c : cases) {
-    ResetObjectSlots();
+    slots = {};
     // Every leg (1, 0) except the first; the first is (0, -1), which stands still on the screen.
     SetMoverRecord(Record, 10, 0, 50, c.legCount, {{0, -1}});
-    for (int k = 1; k < MoverLegs; ++k) MoverPathTable.legDx[Record][k] = 1;
+    for (int k = 1; k < MoverLegs; ++k) movers.legDx[Record][k] = 1;
     SpawnAndWait();
-    EXPECT_EQ(ObjectSlots[0].lastLeg, c.lastLeg) << c.legCount;
+    EXPECT_EQ(slots[0].lastLeg, c.lastLeg) << c.legCount;
     Frames(40);
     const int expectedLeg = std::max(0, std::min(c.lastLeg, 40));
-    EXPECT_EQ(ObjectSlots[0].leg, expectedLeg) << c.legCount;
+    EXPECT_EQ(slots[0].leg, expectedLeg) << c.legCount;
     if (c.lastLeg <= 0) {
-      EXPECT_EQ(ObjectSlots[0].x, 80) << c.legCount;
-      EXPECT_EQ(ObjectSlots[0].y, 66) << c.legCount;
+      EXPECT_EQ(slots[0].x, 80) << c.legCount;
+      EXPECT_EQ(slots[0].y, 66) << c.legCount;
     }
   }
 }
@@ -123,17 +123,17 @@ TEST_F(MoverTest, ZeroLegStandsOnTheGroundForOneFrame) {
   SetMoverRecord(Record, 10, 0, 50, 2, {{0, 0}, {4, 0}});
   SpawnAndWait();
   Frames(1);
-  EXPECT_EQ(ObjectSlots[0].x, 80);
-  EXPECT_EQ(ObjectSlots[0].y, 67);
-  EXPECT_EQ(ObjectSlots[0].leg, 1);
+  EXPECT_EQ(slots[0].x, 80);
+  EXPECT_EQ(slots[0].y, 67);
+  EXPECT_EQ(slots[0].leg, 1);
   Frames(1);
-  EXPECT_EQ(ObjectSlots[0].x, 81);
+  EXPECT_EQ(slots[0].x, 81);
   // A zero last leg keeps riding with the map, never producing a NaN.
   SetMoverRecord(Record + 1, 10, 0, 50, 1, {{0, 0}});
   SpawnMover(Record + 1);
   for (int f = 0; f < 30; ++f) MoveMover(1);
-  EXPECT_FALSE(std::isnan(ObjectSlots[1].x));
-  EXPECT_EQ(ObjectSlots[1].y, 66 + 14);
+  EXPECT_FALSE(std::isnan(slots[1].x));
+  EXPECT_EQ(slots[1].y, 66 + 14);
 }
 
 TEST_F(MoverTest, BoundsIncludeTheirEdgesAndAreTestedAfterTheMove) {
@@ -147,15 +147,15 @@ TEST_F(MoverTest, BoundsIncludeTheirEdgesAndAreTestedAfterTheMove) {
       {-16, -16, true},  {224, 320, true},
   };
   for (const Case& c : cases) {
-    ResetObjectSlots();
+    slots = {};
     // A leg (0, -1) repeated: the move leaves the screen position unchanged.
     SetMoverRecord(Record, 0, 0, 0, 1, {{0, -1000}});
     SpawnMover(Record);
-    ObjectSlots[0].delay = 0;
-    ObjectSlots[0].x = c.x;
-    ObjectSlots[0].y = c.y;
+    slots[0].delay = 0;
+    slots[0].x = c.x;
+    slots[0].y = c.y;
     MoveMover(0);
-    EXPECT_EQ(SlotInUse(ObjectSlots[0]), c.inUse) << c.x << "," << c.y;
+    EXPECT_EQ(SlotInUse(slots[0]), c.inUse) << c.x << "," << c.y;
   }
 }
 
@@ -163,10 +163,10 @@ TEST_F(MoverTest, WaitingMoverIsNotTestedAgainstTheBounds) {
   SetMoverRecord(Record, -10, 0, 400, 1, {{1, 1}});
   SpawnMover(Record);
   Frames(MoverSpawnDelay);
-  EXPECT_TRUE(SlotInUse(ObjectSlots[0]));
-  EXPECT_EQ(ObjectSlots[0].delay, 0);
+  EXPECT_TRUE(SlotInUse(slots[0]));
+  EXPECT_EQ(slots[0].delay, 0);
   Frames(1);
-  EXPECT_FALSE(SlotInUse(ObjectSlots[0]));
+  EXPECT_FALSE(SlotInUse(slots[0]));
 }
 
 TEST_F(MoverTest, SpawnIntoAFullTableReplacesSlot30AndOutsideTheTableSpawnsNothing) {
@@ -175,7 +175,7 @@ TEST_F(MoverTest, SpawnIntoAFullTableReplacesSlot30AndOutsideTheTableSpawnsNothi
   EXPECT_EQ(SlotsInUse(), 0);
   FillAllSlots();
   SpawnMover(Record);
-  EXPECT_EQ(ObjectSlots[30].kind, MoverKind);
-  EXPECT_EQ(ObjectSlots[30].recordNo, Record);
-  EXPECT_EQ(ObjectSlots[29].kind, 19);
+  EXPECT_EQ(slots[30].kind, MoverKind);
+  EXPECT_EQ(slots[30].recordNo, Record);
+  EXPECT_EQ(slots[29].kind, 19);
 }

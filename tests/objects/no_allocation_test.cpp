@@ -39,8 +39,8 @@ TEST_F(NoAllocationTest, FullTableOfMovingAndDrawnObjectsAllocatesNothing) {
   SetMoverRecord(3, 10, 0, 40, 3, {{5, -3}, {0, 0}, {-2, 9}});
   for (int i = 0; i < 15; ++i) SpawnMover(3);
   for (int i = 15; i < ObjectSlotCount; ++i) PlaceGroundObject(i, 10 + i % 20, 3 * i, 2 * i);
-  ObjectSlots[20].kind = 30;
-  ObjectSlots[20].counter = -1;
+  slots[20].kind = 30;
+  slots[20].counter = -1;
 
   const SpriteTables sprites = Sprites();
   counting = true;

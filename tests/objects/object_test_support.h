@@ -10,46 +10,57 @@
 
 #include "data/ground_object_table.h"
 #include "data/mover_path_table.h"
+#include "objects/ground_object_motion.h"
+#include "objects/ground_object_spawn.h"
 #include "objects/kind_map.h"
+#include "objects/mover_path.h"
 #include "objects/object_slots.h"
+#include "objects/update_objects.h"
 
 class ObjectTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetObjectSlots();
-    ResetKindMap();
-    BuildKindMap();
-    ResetGroundObjectTable();
-    ResetMoverPathTable();
+  void SetUp() override { BuildKindMap(kinds); }
+
+  // The operations on this test's own slots and tables.
+  void SpawnGroundObject(int r) { ::SpawnGroundObject(slots, kinds, ground, r); }
+  void SpawnMover(int m) { ::SpawnMover(slots, movers, m); }
+  void SetUpLeg(int s, int m, int k) { ::SetUpLeg(slots, movers, s, m, k); }
+  void MoveMover(int i) { ::MoveMover(slots, movers, i); }
+  void MoveGroundObject(int i) { ::MoveGroundObject(slots, i); }
+  int FindFreeSlot() const { return ::FindFreeSlot(slots); }
+  void InitSlot(int slot, int recordNo, int code, int x, int y) {
+    ::InitSlot(slots, kinds, slot, recordNo, code, x, y);
+  }
+  void UpdateObjects(Surface& frameBuffer, const SpriteTables& sprites) {
+    ::UpdateObjects(slots, movers, frameBuffer, sprites);
   }
 
-  static void SetGroundRecord(int r, std::int16_t code, std::int16_t xTile, std::int16_t xFine,
-                              std::int16_t yStart) {
-    GroundObjectTable.kindCode[r] = code;
-    GroundObjectTable.xTile[r] = xTile;
-    GroundObjectTable.xFine[r] = xFine;
-    GroundObjectTable.yStart[r] = yStart;
+  void SetGroundRecord(int r, std::int16_t code, std::int16_t xTile, std::int16_t xFine,
+                       std::int16_t yStart) {
+    ground.kindCode[r] = code;
+    ground.xTile[r] = xTile;
+    ground.xFine[r] = xFine;
+    ground.yStart[r] = yStart;
   }
 
-  static void SetMoverRecord(int m, std::int16_t xTile, std::int16_t xFine, std::int16_t yStart,
-                             std::int16_t legCount,
-                             std::initializer_list<std::pair<int, int>> legs) {
-    MoverPathTable.xTile[m] = xTile;
-    MoverPathTable.xFine[m] = xFine;
-    MoverPathTable.yStart[m] = yStart;
-    MoverPathTable.legCount[m] = legCount;
+  void SetMoverRecord(int m, std::int16_t xTile, std::int16_t xFine, std::int16_t yStart,
+                      std::int16_t legCount, std::initializer_list<std::pair<int, int>> legs) {
+    movers.xTile[m] = xTile;
+    movers.xFine[m] = xFine;
+    movers.yStart[m] = yStart;
+    movers.legCount[m] = legCount;
     int k = 0;
     for (auto [dx, dy] : legs) {
-      MoverPathTable.legDx[m][k] = static_cast<std::int16_t>(dx);
-      MoverPathTable.legDy[m][k] = static_cast<std::int16_t>(dy);
+      movers.legDx[m][k] = static_cast<std::int16_t>(dx);
+      movers.legDy[m][k] = static_cast<std::int16_t>(dy);
       ++k;
     }
   }
 
   // Marks every slot in use with a recognisable record number and field values.
-  static void FillAllSlots() {
+  void FillAllSlots() {
     for (int i = 0; i < ObjectSlotCount; ++i) {
-      ObjectSlot& s = ObjectSlots[i];
+      ObjectSlot& s = slots[i];
       s.kind = 19;
       s.recordNo = 500 + i;
       s.x = 1000 + i;
@@ -63,9 +74,14 @@ class ObjectTest : public ::testing::Test {
     }
   }
 
-  static int SlotsInUse() {
+  int SlotsInUse() {
     int n = 0;
-    for (const ObjectSlot& s : ObjectSlots) n += SlotInUse(s) ? 1 : 0;
+    for (const ObjectSlot& s : slots) n += SlotInUse(s) ? 1 : 0;
     return n;
   }
+
+  ObjectSlots slots{};
+  KindMap kinds{};
+  GroundObjectTable ground;
+  MoverPathTable movers;
 };

@@ -10,13 +10,12 @@
 #include "objects/object_slots.h"
 
 TEST(KindMapTest, BuildsCodePlusTenExceptTheFourSpecialCodes) {
-  ResetKindMap();
-  BuildKindMap();
+  KindMap kinds{};
+  EXPECT_EQ(kinds[7], 0);  // empty until built
+  BuildKindMap(kinds);
   const std::int16_t expected[KindCodes] = {10, 11, 12, 13, 14, 15, 16, 17,
                                             18, 19, 21, 22, 30, 31, 24, 25};
-  for (int code = 0; code < KindCodes; ++code) EXPECT_EQ(KindMap[code], expected[code]) << code;
-  ResetKindMap();
-  EXPECT_EQ(KindMap[7], 0);
+  for (int code = 0; code < KindCodes; ++code) EXPECT_EQ(kinds[code], expected[code]) << code;
 }
 
 TEST_F(ObjectTest, FindFreeSlotTakesTheLowestFreeSlotAndSlot30WhenFull) {
@@ -31,13 +30,13 @@ TEST_F(ObjectTest, FindFreeSlotTakesTheLowestFreeSlotAndSlot30WhenFull) {
       {{1, 2, 3}, 0},
   };
   for (const Case& c : cases) {
-    ResetObjectSlots();
-    for (int i : c.used) ObjectSlots[i].recordNo = 1;
+    slots = {};
+    for (int i : c.used) slots[i].recordNo = 1;
     EXPECT_EQ(FindFreeSlot(), c.expected);
   }
   FillAllSlots();
   EXPECT_EQ(FindFreeSlot(), 30);
-  ObjectSlots[30].recordNo = 0;
+  slots[30].recordNo = 0;
   EXPECT_EQ(FindFreeSlot(), 30);
 }
 
@@ -46,7 +45,7 @@ TEST_F(ObjectTest, SpawnIntoAFullTableReplacesSlot30AndKeepsTheFieldsItDoesNotWr
   SetGroundRecord(4, 5, 3, 2, -20);  // code 5 -> kind 15 at x 26
   SpawnGroundObject(4);
 
-  const ObjectSlot& s = ObjectSlots[30];
+  const ObjectSlot& s = slots[30];
   EXPECT_EQ(s.kind, 15);
   EXPECT_EQ(s.recordNo, 4);
   EXPECT_EQ(s.x, 26);
@@ -57,7 +56,7 @@ TEST_F(ObjectTest, SpawnIntoAFullTableReplacesSlot30AndKeepsTheFieldsItDoesNotWr
   EXPECT_EQ(s.leg, 6);
   EXPECT_EQ(s.stepX, 0.25);
   EXPECT_EQ(s.stepY, -0.75);
-  EXPECT_EQ(ObjectSlots[29].recordNo, 529);  // nothing else touched
+  EXPECT_EQ(slots[29].recordNo, 529);  // nothing else touched
 }
 
 TEST_F(ObjectTest, ClusterSpawnsFourCompanionsInOrderAroundIt) {
@@ -70,10 +69,10 @@ TEST_F(ObjectTest, ClusterSpawnsFourCompanionsInOrderAroundIt) {
   };
   const Expect expected[] = {{17, 84, 6}, {12, 84, 19}, {12, 84, -7}, {12, 97, 6}, {12, 71, 6}};
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(ObjectSlots[i].kind, expected[i].kind) << i;
-    EXPECT_EQ(ObjectSlots[i].recordNo, 9) << i;
-    EXPECT_EQ(ObjectSlots[i].x, expected[i].x) << i;
-    EXPECT_EQ(ObjectSlots[i].y, expected[i].y) << i;
+    EXPECT_EQ(slots[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(slots[i].recordNo, 9) << i;
+    EXPECT_EQ(slots[i].x, expected[i].x) << i;
+    EXPECT_EQ(slots[i].y, expected[i].y) << i;
   }
   EXPECT_EQ(SlotsInUse(), 5);
 }
@@ -82,39 +81,39 @@ TEST_F(ObjectTest, ClusterIntoAFullTableLeavesOnlyTheLastCompanionInSlot30) {
   FillAllSlots();
   SetGroundRecord(9, 7, 10, 4, 6);
   SpawnGroundObject(9);
-  EXPECT_EQ(ObjectSlots[30].kind, 12);
-  EXPECT_EQ(ObjectSlots[30].x, 71);
-  EXPECT_EQ(ObjectSlots[30].y, 6);
-  EXPECT_EQ(ObjectSlots[29].recordNo, 529);
+  EXPECT_EQ(slots[30].kind, 12);
+  EXPECT_EQ(slots[30].x, 71);
+  EXPECT_EQ(slots[30].y, 6);
+  EXPECT_EQ(slots[29].recordNo, 529);
 }
 
 TEST_F(ObjectTest, ClusterWithTwoFreeSlotsSendsTheLastThreeCompanionsToSlot30) {
   FillAllSlots();
-  ObjectSlots[5].recordNo = 0;
-  ObjectSlots[20].recordNo = 0;
+  slots[5].recordNo = 0;
+  slots[20].recordNo = 0;
   SetGroundRecord(9, 7, 10, 4, 6);
   SpawnGroundObject(9);
-  EXPECT_EQ(ObjectSlots[5].kind, 17);
-  EXPECT_EQ(ObjectSlots[20].kind, 12);
-  EXPECT_EQ(ObjectSlots[20].y, 19);
-  EXPECT_EQ(ObjectSlots[30].kind, 12);
-  EXPECT_EQ(ObjectSlots[30].x, 71);
+  EXPECT_EQ(slots[5].kind, 17);
+  EXPECT_EQ(slots[20].kind, 12);
+  EXPECT_EQ(slots[20].y, 19);
+  EXPECT_EQ(slots[30].kind, 12);
+  EXPECT_EQ(slots[30].x, 71);
   // The companions are not given a counter: slot 20 keeps the value left there.
-  EXPECT_EQ(ObjectSlots[20].counter, 55);
+  EXPECT_EQ(slots[20].counter, 55);
 }
 
 TEST_F(ObjectTest, HoldObjectSpawnsDescending) {
   SetGroundRecord(2, 12, 5, 0, 80);
   SpawnGroundObject(2);
-  EXPECT_EQ(ObjectSlots[0].kind, HoldKind);
-  EXPECT_EQ(ObjectSlots[0].counter, 1);
+  EXPECT_EQ(slots[0].kind, HoldKind);
+  EXPECT_EQ(slots[0].counter, 1);
 }
 
 TEST_F(ObjectTest, ReleaseTakesNoSlotAndReleasesTheFirstHoldObject) {
   SetGroundRecord(1, ReleaseCode, 3, 3, 3);
   SpawnGroundObject(1);  // no hold object: nothing happens
   EXPECT_EQ(SlotsInUse(), 0);
-  EXPECT_EQ(ObjectSlots[0].counter, 0);
+  EXPECT_EQ(slots[0].counter, 0);
 
   SetGroundRecord(2, 12, 5, 0, 80);
   SetGroundRecord(3, 0, 1, 0, 0);
@@ -123,9 +122,9 @@ TEST_F(ObjectTest, ReleaseTakesNoSlotAndReleasesTheFirstHoldObject) {
   SpawnGroundObject(2);  // slot 2
   SpawnGroundObject(1);
   EXPECT_EQ(SlotsInUse(), 3);
-  EXPECT_EQ(ObjectSlots[0].counter, 0);
-  EXPECT_EQ(ObjectSlots[1].counter, -1);
-  EXPECT_EQ(ObjectSlots[2].counter, 1);
+  EXPECT_EQ(slots[0].counter, 0);
+  EXPECT_EQ(slots[1].counter, -1);
+  EXPECT_EQ(slots[2].counter, 1);
 }
 
 TEST_F(ObjectTest, ReleaseLooksAtTheKindOnlySoAFreedHoldSlotAbsorbsIt) {
@@ -133,10 +132,10 @@ TEST_F(ObjectTest, ReleaseLooksAtTheKindOnlySoAFreedHoldSlotAbsorbsIt) {
   SetGroundRecord(2, 12, 5, 0, 80);
   SpawnGroundObject(2);
   SpawnGroundObject(2);
-  FreeSlot(ObjectSlots[0]);
+  FreeSlot(slots[0]);
   SpawnGroundObject(1);
-  EXPECT_EQ(ObjectSlots[0].counter, -1);
-  EXPECT_EQ(ObjectSlots[1].counter, 1);
+  EXPECT_EQ(slots[0].counter, -1);
+  EXPECT_EQ(slots[1].counter, 1);
 }
 
 TEST_F(ObjectTest, RecordsOutsideTheTableOrTheKindMapSpawnNothing) {
@@ -145,13 +144,13 @@ TEST_F(ObjectTest, RecordsOutsideTheTableOrTheKindMapSpawnNothing) {
   for (int r : {0, -5, 388, 100000, 1, 2}) SpawnGroundObject(r);
   EXPECT_EQ(SlotsInUse(), 0);
   SpawnGroundObject(GroundObjectRecords);  // the last record is a record: code 0, kind 10
-  EXPECT_EQ(ObjectSlots[0].kind, 10);
+  EXPECT_EQ(slots[0].kind, 10);
 }
 
 TEST_F(ObjectTest, Code4RecordGetsTheMoverKindButIsAGroundObject) {
   SetGroundRecord(200, 4, 2, 0, 10);
   SpawnGroundObject(200);
-  EXPECT_EQ(ObjectSlots[0].kind, MoverKind);
-  EXPECT_FALSE(ObjectSlots[0].fromMoverTable);
-  EXPECT_EQ(ObjectSlots[0].delay, 0);
+  EXPECT_EQ(slots[0].kind, MoverKind);
+  EXPECT_FALSE(slots[0].fromMoverTable);
+  EXPECT_EQ(slots[0].delay, 0);
 }

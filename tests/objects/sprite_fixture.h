@@ -6,7 +6,7 @@
 
 #include "object_test_support.h"
 #include "objects/sprite_tables.h"
-#include "platform/bitmap.h"
+#include "platform/gfx/bitmap.h"
 #include "surface/surface.h"
 
 inline constexpr int FrameWidth = 512;
@@ -43,8 +43,8 @@ class SpriteTest : public ObjectTest {
   gfx::Colorref At(int x, int y) const { return frameBuffer.Bitmap()->PixelAt(x, y); }
   SpriteTables Sprites() { return SpriteTables{images, masks}; }
 
-  static ObjectSlot& PlaceGroundObject(int slot, int kind, double x, double y) {
-    ObjectSlot& s = ObjectSlots[slot];
+  ObjectSlot& PlaceGroundObject(int slot, int kind, double x, double y) {
+    ObjectSlot& s = slots[slot];
     s = ObjectSlot{};
     s.kind = static_cast<std::int16_t>(kind);
     s.recordNo = 1;

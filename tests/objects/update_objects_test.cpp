@@ -95,7 +95,7 @@ TEST_F(UpdateObjectsTest, RidingObjectIsDrawnInTheFrameItsMotionFreesIt) {
   for (int f = 0; f < 320; ++f) UpdateObjects(frameBuffer, Sprites());
   frameBuffer.Bitmap()->Fill(0);
   UpdateObjects(frameBuffer, Sprites());  // 321st frame: y becomes 321 and the slot is freed
-  EXPECT_FALSE(SlotInUse(ObjectSlots[0]));
+  EXPECT_FALSE(SlotInUse(slots[0]));
   EXPECT_EQ(At(8 + PlayfieldLeft, 321 + PlayfieldTop), Red);
   frameBuffer.Bitmap()->Fill(0);
   UpdateObjects(frameBuffer, Sprites());
@@ -114,9 +114,9 @@ TEST_F(UpdateObjectsTest, MoverOutsideTheBoundsIsDrawnFromItsSixteenthFrameAndFr
   }
   UpdateObjects(frameBuffer, Sprites());
   EXPECT_EQ(At(x, y), Red);
-  EXPECT_TRUE(SlotInUse(ObjectSlots[0]));
+  EXPECT_TRUE(SlotInUse(slots[0]));
   UpdateObjects(frameBuffer, Sprites());  // first move: freed, drawn once more where it went
-  EXPECT_FALSE(SlotInUse(ObjectSlots[0]));
+  EXPECT_FALSE(SlotInUse(slots[0]));
   EXPECT_EQ(At(x + 1, y + 1), Red);
   frameBuffer.Bitmap()->Fill(0);
   UpdateObjects(frameBuffer, Sprites());
@@ -126,12 +126,12 @@ TEST_F(UpdateObjectsTest, MoverOutsideTheBoundsIsDrawnFromItsSixteenthFrameAndFr
 TEST_F(UpdateObjectsTest, Code4GroundRecordRidesWithTheMapAndIsDrawnWithSprite14) {
   SetSolidSprite(MoverKind, 1, 1, Blue);
   SetGroundRecord(300, 4, 2, 0, 10);  // a record number no path table has
-  MoverPathTable.legDx[108][0] = 5;   // nothing of the path table is read
+  movers.legDx[108][0] = 5;           // nothing of the path table is read
   SpawnGroundObject(300);
   UpdateObjects(frameBuffer, Sprites());
   UpdateObjects(frameBuffer, Sprites());
-  EXPECT_EQ(ObjectSlots[0].x, 16);
-  EXPECT_EQ(ObjectSlots[0].y, 12);
+  EXPECT_EQ(slots[0].x, 16);
+  EXPECT_EQ(slots[0].y, 12);
   EXPECT_EQ(At(16 + PlayfieldLeft, 12 + PlayfieldTop), Blue);
 }
 
@@ -149,13 +149,4 @@ TEST_F(UpdateObjectsTest, EmptyTableUnloadedSpritesAndKindsBeyondTheSetDrawNothi
   DrawObject(12, -1, 100, 100, frameBuffer, Sprites());
   for (int y = 0; y < FrameHeight; ++y)
     for (int x = 0; x < FrameWidth; ++x) ASSERT_EQ(At(x, y), Green) << x << ", " << y;
-}
-
-TEST_F(UpdateObjectsTest, ExtremePositionsAreDrawnOffTheBufferNotWrapped) {
-  SetSolidSprite(10, 4, 4, Red);
-  PlaceGroundObject(0, 10, 65536.0 + 100, 20);  // beyond 16 bits: would wrap onto the buffer
-  PlaceGroundObject(1, 10, -65536.0 + 30, 20);
-  UpdateObjects(frameBuffer, Sprites());
-  for (int y = 0; y < FrameHeight; ++y)
-    for (int x = 0; x < FrameWidth; ++x) ASSERT_EQ(At(x, y), 0u) << x << ", " << y;
 }

@@ -1,5 +1,5 @@
 // Row read-back at every depth: strides, bottom-up order, packing and colour tables.
-#include "platform/bitmap_rows.h"
+#include "platform/gfx/bitmap_rows.h"
 
 #include <gtest/gtest.h>
 

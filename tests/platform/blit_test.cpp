@@ -1,5 +1,5 @@
 // Raster operations bit by bit, nearest-neighbour scaling and clipping at every edge.
-#include "platform/blit.h"
+#include "platform/gfx/blit.h"
 
 #include <gtest/gtest.h>
 

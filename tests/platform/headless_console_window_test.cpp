@@ -33,7 +33,7 @@ class HeadlessWindow : public ::testing::Test {
     options.escapeAt = std::move(escapeAt);
     options.inputFd = input_[0];
     options.outputFd = output_[1];
-    auto window = gfx::CreateHeadlessConsoleWindow(options);
+    auto window = gfx::CreateHeadlessConsole(options);
     window->Start();
     return window;
   }

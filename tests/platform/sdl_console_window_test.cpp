@@ -98,7 +98,7 @@ class SdlWindow : public ::testing::Test {
 
   // The window as the viewer's start-up leaves it.
   std::unique_ptr<gfx::ConsoleWindow> OpenPlaced() {
-    auto window = gfx::CreateSdlConsoleWindow();
+    auto window = gfx::CreateWindowedConsole();
     if (!window) return nullptr;
     window->Start();
     if (!WaitFor([&] { return window->IsReady(); })) return nullptr;

@@ -1,5 +1,5 @@
 // Lines and rectangles: exclusive bounds, pen border and brush fill, clipping.
-#include "platform/shapes.h"
+#include "platform/gfx/shapes.h"
 
 #include <gtest/gtest.h>
 

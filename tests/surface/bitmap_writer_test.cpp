@@ -2,12 +2,15 @@
 // BMP decoder, refused depths, and failures that leave no file and no half-written file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <unistd.h>
 
-#include "surface/bitmap_writer.h"
+#include "platform/files.h"
 #include "surface/bmp_decoder.h"
 #include "surface/surface.h"
 #include "tests/support/recording_message_box.h"
@@ -25,7 +28,7 @@ std::uint32_t Le16(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] <
 class BitmapWriterTest : public surface_test::ScratchDirTest {
  protected:
   void TearDown() override {
-    ResetWriterFileOps();
+    gfx::InstallFileCalls(nullptr);
     ScratchDirTest::TearDown();
   }
   std::string PathOf(const std::string& name) const { return (dir / name).string(); }
@@ -55,15 +58,14 @@ gfx::Colorref ColourFor(int bitCount, int x, int y) {
   }
 }
 
-ssize_t (*realWrite)(int, const void*, std::size_t) = ::write;
 int failingWriteCall = 0;
 int writeCalls = 0;
-ssize_t FailNthWrite(int fd, const void* data, std::size_t size) {
+long FailNthWrite(int fd, const void* data, std::size_t size) {
   if (++writeCalls == failingWriteCall) {
     errno = EIO;
     return -1;
   }
-  return realWrite(fd, data, size);
+  return gfx::SystemFileCalls().write(fd, data, size);
 }
 int CloseThenFail(int fd) {
   ::close(fd);
@@ -187,10 +189,12 @@ TEST_F(BitmapWriterTest, ExistingFileIsReplacedOnlyByACompleteWrite) {
     boxes.Reset();
     writeCalls = 0;
     failingWriteCall = c.failingWrite;
-    WriterFileOps().write = FailNthWrite;
-    if (c.failClose) WriterFileOps().close = CloseThenFail;
+    gfx::FileCalls calls = gfx::SystemFileCalls();
+    calls.write = FailNthWrite;
+    if (c.failClose) calls.close = CloseThenFail;
+    gfx::InstallFileCalls(&calls);
     EXPECT_EQ(s.SaveBitmapFile(path.c_str()), 0) << c.message;
-    ResetWriterFileOps();
+    gfx::InstallFileCalls(nullptr);
     ASSERT_EQ(boxes.Boxes().size(), 1u) << c.message;
     EXPECT_EQ(boxes.Boxes()[0].caption, "エラー");
     EXPECT_EQ(boxes.Boxes()[0].text, c.message);
@@ -202,4 +206,72 @@ TEST_F(BitmapWriterTest, ExistingFileIsReplacedOnlyByACompleteWrite) {
   ASSERT_EQ(s.SaveBitmapFile(path.c_str()), 1);
   EXPECT_EQ(surface_test::ReadBytes(path).size(), 54u + 5 * 5 * 4);
   EXPECT_EQ(Listing(), std::vector<std::string>{"mask.bmp"});
+}
+
+namespace {
+
+// Lists the scratch folder while a box is up, and while the file's bytes are being written.
+std::filesystem::path watched;
+std::vector<std::string> FolderNow() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(watched))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+std::vector<std::string> duringWrite;
+long WriteWhileListing(int fd, const void* data, std::size_t size) {
+  duringWrite = FolderNow();
+  return gfx::SystemFileCalls().write(fd, data, size);
+}
+long FailWhileListing(int, const void*, std::size_t) {
+  duringWrite = FolderNow();
+  errno = ENOSPC;
+  return -1;
+}
+
+class ListingBox final : public gfx::MessageBoxPresenter {
+ public:
+  ListingBox() { gfx::SetMessageBoxPresenter(this); }
+  ~ListingBox() override { gfx::SetMessageBoxPresenter(nullptr); }
+  void ShowError(std::string_view, std::string_view) override { shown.push_back(FolderNow()); }
+  std::vector<std::vector<std::string>> shown;
+};
+
+}  // namespace
+
+TEST_F(BitmapWriterTest, TemporaryIsNamedAsOursAndGoneBeforeAFailureIsShown) {
+  watched = dir;
+  Surface s;
+  s.SetImage(std::make_unique<gfx::Bitmap>(3, 3));
+  gfx::FileCalls calls = gfx::SystemFileCalls();
+  calls.write = WriteWhileListing;
+  gfx::InstallFileCalls(&calls);
+  ASSERT_EQ(s.SaveBitmapFile(PathOf("chr01-1-ms.bmp").c_str()), 1);
+  const std::string prefix = "chr01-1-ms.bmp.korvane-tmp-" + std::to_string(::getpid()) + "-";
+  ASSERT_EQ(duringWrite.size(), 1u);
+  EXPECT_EQ(duringWrite[0].rfind(prefix, 0), 0u) << duringWrite[0];
+
+  ListingBox box;
+  calls.write = FailWhileListing;
+  gfx::InstallFileCalls(&calls);
+  EXPECT_EQ(s.SaveBitmapFile(PathOf("chr02-1-ms.bmp").c_str()), 0);
+  ASSERT_EQ(duringWrite.size(), 2u);  // the new temporary existed while it was written
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0], std::vector<std::string>{"chr01-1-ms.bmp"});
+}
+
+TEST_F(BitmapWriterTest, AMaskPathThatIsNoFileIsNeverOpened) {
+  Surface s;
+  s.SetImage(std::make_unique<gfx::Bitmap>(2, 2));
+  ASSERT_EQ(::mkfifo(PathOf("fifo-ms.bmp").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder-ms.bmp");
+  std::filesystem::create_symlink("/dev/null", dir / "null-ms.bmp");
+  for (const char* name : {"fifo-ms.bmp", "folder-ms.bmp", "null-ms.bmp"}) {
+    EXPECT_EQ(s.SaveBitmapFile(PathOf(name).c_str()), 0) << name;
+    EXPECT_FALSE(std::filesystem::is_regular_file(dir / name)) << name;
+  }
+  EXPECT_EQ(boxes.Boxes().size(), 3u);
+  EXPECT_EQ(Listing().size(), 3u);  // no temporary left beside them
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo-ms.bmp"));
 }

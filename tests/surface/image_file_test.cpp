@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "surface/surface.h"
@@ -50,15 +52,8 @@ TEST_F(ImageFileTest, DetectKindReadsTheLeadingBytesInOrder) {
       {"empty", {}, ImageKind::None},
       {"text", {'h', 'e', 'l', 'l', 'o', '!', '!', '!'}, ImageKind::None},
   };
-  for (const Case& c : cases) {
-    std::FILE* file = std::fopen(Write(c.name, c.bytes).c_str(), "rb");
-    ASSERT_NE(file, nullptr);
-    std::fgetc(file);  // detection starts from the beginning wherever the file stands
-    ImageFile image;
-    EXPECT_EQ(image.DetectKind(file), c.kind) << c.name;
-    EXPECT_EQ(std::ftell(file), 0) << c.name;
-    std::fclose(file);
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(ImageFile::DetectKind(c.bytes.data(), c.bytes.size()), c.kind) << c.name;
 }
 
 TEST_F(ImageFileTest, FilesThatAreNoImageFailWithTheirDetectedKind) {
@@ -95,17 +90,17 @@ TEST_F(ImageFileTest, PngIsMeasuredAndRefused) {
   PixelSurface surface;
   EXPECT_EQ(surface.Load((dir / "640x480.png").c_str()), 0);
   EXPECT_EQ(surface.Bitmap(), nullptr);
-  EXPECT_EQ(surface.imageFile.width, 640);
+  EXPECT_EQ(surface.File().width, 640);
 }
 
 TEST_F(ImageFileTest, BmpLoadIsTakenOverByTheSurface) {
   PixelSurface surface;
   ASSERT_EQ(surface.Load(Write("d.bmp", surface_test::MakeBmp24(5, 3, Diagonal)).c_str()), 1);
-  EXPECT_EQ(surface.imageFile.kind, ImageKind::Bmp);
-  EXPECT_EQ(surface.imageFile.width, 5);
-  EXPECT_EQ(surface.imageFile.height, 3);
+  EXPECT_EQ(surface.File().kind, ImageKind::Bmp);
+  EXPECT_EQ(surface.File().width, 5);
+  EXPECT_EQ(surface.File().height, 3);
   // One owner: the record keeps only kind and size once the surface shows the image.
-  EXPECT_EQ(surface.imageFile.BitmapHandle(), nullptr);
+  EXPECT_EQ(surface.File().BitmapHandle(), nullptr);
   ASSERT_EQ(surface.Width(), 5);
   ASSERT_EQ(surface.Height(), 3);
   for (int y = 0; y < 3; ++y)
@@ -125,7 +120,7 @@ TEST_F(ImageFileTest, JpegAndGifFixturesDecode) {
 
   PixelSurface gif;
   ASSERT_EQ(gif.Load((InputsDir() / "gif" / "six_pixels.gif").c_str()), 1);
-  EXPECT_EQ(gif.imageFile.kind, ImageKind::Gif);
+  EXPECT_EQ(gif.File().kind, ImageKind::Gif);
   ASSERT_EQ(gif.Width(), 3);
   ASSERT_EQ(gif.Height(), 2);
   const gfx::Colorref expected[2][3] = {{gfx::Rgb(255, 0, 0), gfx::Rgb(0, 255, 0), gfx::Rgb(0, 0, 255)},
@@ -169,11 +164,29 @@ TEST_F(ImageFileTest, FailedLoadsKeepTheSurfaceAndAMissingFileKeepsTheRecord) {
 
   EXPECT_EQ(surface.Load((dir / "absent.bmp").c_str()), 0);
   EXPECT_EQ(surface.Bitmap(), shown);
-  EXPECT_EQ(surface.imageFile.kind, ImageKind::Bmp);
-  EXPECT_EQ(surface.imageFile.width, 4);
+  EXPECT_EQ(surface.File().kind, ImageKind::Bmp);
+  EXPECT_EQ(surface.File().width, 4);
 
   EXPECT_EQ(surface.Load(Write("broken.bmp", {'B', 'M', 0, 0}).c_str()), 0);
   EXPECT_EQ(surface.Bitmap(), shown);
   EXPECT_EQ(surface.Width(), 4);
-  EXPECT_EQ(surface.imageFile.width, 0);  // the record was cleared by the open
+  EXPECT_EQ(surface.File().width, 0);  // the record was cleared by the open
+}
+
+// Special files under an image's name are unreadable, at once: a FIFO with no writer, a link
+// to a device, a folder. Neither loader waits on them, and the record stays as it was.
+TEST_F(ImageFileTest, SpecialFilesAreUnreadableWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.bmp").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.bmp");
+  std::filesystem::create_directory(dir / "folder.bmp");
+  PixelSurface surface;
+  ASSERT_EQ(surface.Load(Write("first.bmp", surface_test::MakeBmp24(2, 2, Diagonal)).c_str()), 1);
+  for (const char* name : {"fifo.bmp", "zero.bmp", "folder.bmp"}) {
+    const std::string path = (dir / name).string();
+    EXPECT_EQ(surface.Load(path.c_str()), 0) << name;
+    EXPECT_EQ(surface.File().kind, ImageKind::Bmp) << name;
+    EXPECT_EQ(surface.File().width, 2) << name;
+    Surface mask;
+    EXPECT_EQ(mask.LoadBitmapFile(path.c_str()), 0) << name;
+  }
 }

@@ -44,11 +44,7 @@ class PixelCacheTest : public surface_test::ScratchDirTest {};
 template <int Threads, gfx::WorkerPool::ThreadStarter Starter = gfx::WorkerPool::StartStdThread>
 class OwnPoolTest : public ::testing::Test {
  protected:
-  void SetUp() override { previous_ = PixelSurface::UseWorkerPool(&pool_); }
-  void TearDown() override { PixelSurface::UseWorkerPool(previous_); }
-
-  gfx::WorkerPool pool_{Threads, Starter};
-  gfx::WorkerPool* previous_ = nullptr;
+  gfx::WorkerPool pool{Threads, Starter};
 };
 
 constexpr int SmallPoolThreads = 2;
@@ -89,17 +85,17 @@ TEST(PixelCache, NotReadyWhileFillingAndRowDelayRefusedUntilDone) {
   EXPECT_EQ(s.IsPixelCacheReady(), 0);
   EXPECT_EQ(s.PixelAt(1, 1), 0u);
   EXPECT_EQ(s.SetRowDelay(0), 0);
-  EXPECT_EQ(s.rowDelay.load(), SlowRowDelay);
+  EXPECT_EQ(s.RowDelay(), SlowRowDelay);
   ASSERT_TRUE(WaitForReady(s));
   EXPECT_EQ(s.SetRowDelay(0), 1);
-  EXPECT_EQ(s.rowDelay.load(), 0);
+  EXPECT_EQ(s.RowDelay(), 0);
 }
 
 TEST(PixelCache, NegativeDelayStartsNoWorker) {
   PixelSurface s;
   ASSERT_EQ(s.SetRowDelay(-1), 1);
   s.Adopt(PatternBitmap(3, 3));
-  EXPECT_FALSE(s.worker.Valid());
+  EXPECT_FALSE(s.HasWorker());
   EXPECT_EQ(s.IsPixelCacheReady(), 0);
   EXPECT_EQ(s.PixelAt(1, 1), 0u);
   EXPECT_EQ(s.SetRowDelay(5), 1);  // no worker runs, so the value is taken at once
@@ -129,7 +125,7 @@ TEST(PixelCache, ReleaseImageReturnsToAbsent) {
   ASSERT_TRUE(WaitForReady(s));
   s.ReleaseImage();
   EXPECT_EQ(s.IsPixelCacheReady(), 0);
-  EXPECT_EQ(s.pixels, nullptr);
+  EXPECT_FALSE(s.HasCache());
   EXPECT_EQ(s.Bitmap(), nullptr);
   EXPECT_EQ(s.PixelAt(0, 0), 0u);
 }
@@ -169,7 +165,7 @@ TEST(PixelCache, DestroyingASurfaceStopsItsRunningWorker) {
     auto s = std::make_unique<PixelSurface>();
     ASSERT_EQ(s->SetRowDelay(SlowRowDelay * 10), 1);
     s->Adopt(PatternBitmap(16, rows));
-    ASSERT_TRUE(s->worker.Valid());
+    ASSERT_TRUE(s->HasWorker());
     s.reset();  // must neither hang for the delay nor let the worker touch freed memory
   }
 }
@@ -178,25 +174,25 @@ TEST_F(PixelCacheSmallPoolTest, JobQueuedBehindBusyThreadsIsStoppedAtOnce) {
   // Every pool thread held by a worker that would take minutes.
   std::vector<std::unique_ptr<PixelSurface>> busy;
   for (int i = 0; i < SmallPoolThreads; ++i) {
-    busy.push_back(std::make_unique<PixelSurface>());
+    busy.push_back(std::make_unique<PixelSurface>(pool));
     ASSERT_EQ(busy.back()->SetRowDelay(SlowRowDelay * 10), 1);
     busy.back()->Adopt(PatternBitmap(4, 50));
   }
-  auto queued = std::make_unique<PixelSurface>();
+  auto queued = std::make_unique<PixelSurface>(pool);
   queued->Adopt(PatternBitmap(3, 3));
-  ASSERT_TRUE(queued->worker.Valid());
+  ASSERT_TRUE(queued->HasWorker());
   EXPECT_EQ(queued->IsPixelCacheReady(), 0);
   EXPECT_EQ(queued->SetRowDelay(7), 0);  // a queued worker counts as running
   // Stopping it waits for no pool thread (else the time limit fails the test), and the job
   // never runs: the surface is freed before the threads are.
   queued->ReleaseImage();
-  EXPECT_FALSE(queued->worker.Valid());
+  EXPECT_FALSE(queued->HasWorker());
   EXPECT_EQ(queued->SetRowDelay(0), 1);
   queued->Adopt(PatternBitmap(2, 2));
   queued.reset();
 
   // A later worker still completes once a thread is free.
-  PixelSurface later;
+  PixelSurface later(pool);
   later.Adopt(PatternBitmap(5, 4));
   busy.front().reset();
   ASSERT_TRUE(WaitForReady(later));
@@ -225,11 +221,9 @@ TEST(PixelCache, ManySurfacesLoadedAtOnceAllBecomeReady) {
 
 TEST_F(PixelCacheNoPoolTest, NoPoolThreadMeansNoWorkerAndACacheNeverReady) {
   RecordingMessageBox boxes;
-  PixelSurface s;
+  PixelSurface s(pool);
   s.Adopt(PatternBitmap(3, 3));
-  EXPECT_FALSE(s.worker.Valid());
-  EXPECT_EQ(s.workerId, gfx::NoJob);
-  EXPECT_EQ(s.workerBitmap, nullptr);
+  EXPECT_FALSE(s.HasWorker());
   EXPECT_EQ(s.IsPixelCacheReady(), 0);
   EXPECT_EQ(s.PixelAt(1, 1), 0u);
   EXPECT_EQ(s.SetRowDelay(4), 1);  // nothing runs

@@ -18,8 +18,6 @@ std::unique_ptr<gfx::Bitmap> Solid(int w, int h, gfx::Colorref c) {
 
 class SurfaceTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetSurfaceWindow(&canvas); }
-  void TearDown() override { SetSurfaceWindow(nullptr); }
   FakeWindowCanvas canvas;
 };
 
@@ -46,18 +44,18 @@ TEST_F(SurfaceTest, EmptySurfaceHasNoSizeAndDrawsNothing) {
   target.SetImage(Solid(2, 2, 0x123456));
   EXPECT_EQ(empty.Width(), 0);
   EXPECT_EQ(empty.Height(), 0);
-  EXPECT_EQ(empty.DrawOnto(0, 0, -1, -1, SRCCOPY, target), 0);
+  EXPECT_EQ(empty.DrawOnto(0, 0, -1, -1, gfx::RopSrcCopy, target), 0);
   EXPECT_EQ(target.Bitmap()->PixelAt(0, 0), 0x123456u);
 }
 
 TEST_F(SurfaceTest, DrawingOntoItselfReturnsZeroAndChangesNothing) {
   Surface s;
   s.SetImage(Solid(2, 2, 0x00FF00));
-  EXPECT_EQ(s.DrawOnto(1, 1, -1, -1, SRCCOPY, s), 0);
-  EXPECT_EQ(s.DrawOntoBitmap(0, 0, -1, -1, SRCCOPY, s.Bitmap()), 0);
+  EXPECT_EQ(s.DrawOnto(1, 1, -1, -1, gfx::RopSrcCopy, s), 0);
+  EXPECT_EQ(s.DrawOntoBitmap(0, 0, -1, -1, gfx::RopSrcCopy, s.Bitmap()), 0);
   EXPECT_EQ(s.Bitmap()->PixelAt(0, 0), 0x00FF00u);
   Surface a, b;  // both empty: the same (absent) image
-  EXPECT_EQ(a.DrawOnto(0, 0, -1, -1, SRCCOPY, b), 0);
+  EXPECT_EQ(a.DrawOnto(0, 0, -1, -1, gfx::RopSrcCopy, b), 0);
 }
 
 TEST_F(SurfaceTest, RopZeroDrawsLikeSourceCopy) {
@@ -72,9 +70,9 @@ TEST_F(SurfaceTest, DrawOntoBetweenBoundSurfacesNeverTouchesTheWindow) {
   Surface source, target;
   source.SetImage(Solid(4, 4, 0xFFFFFF));
   target.SetImage(Solid(8, 8, 0));
-  source.BindToWindow();
-  target.BindToWindow();
-  EXPECT_EQ(source.DrawOnto(2, 2, -1, -1, SRCCOPY, target), 1);
+  source.BindToWindow(&canvas);
+  target.BindToWindow(&canvas);
+  EXPECT_EQ(source.DrawOnto(2, 2, -1, -1, gfx::RopSrcCopy, target), 1);
   EXPECT_EQ(target.Bitmap()->PixelAt(2, 2), 0xFFFFFFu);
   EXPECT_EQ(canvas.windowImage.PixelAt(2, 2), 0u);
   EXPECT_EQ(canvas.backBuffer.PixelAt(2, 2), 0u);
@@ -84,8 +82,8 @@ TEST_F(SurfaceTest, DrawOntoBetweenBoundSurfacesNeverTouchesTheWindow) {
 TEST_F(SurfaceTest, PutOnBoundSurfaceReachesWindowAndBackBuffer) {
   Surface frame;
   frame.SetImage(Solid(3, 2, 0x0000FF));
-  frame.BindToWindow();
-  EXPECT_EQ(frame.Put(1, 1, SRCCOPY), 1);
+  frame.BindToWindow(&canvas);
+  EXPECT_EQ(frame.Put(1, 1, gfx::RopSrcCopy), 1);
   EXPECT_EQ(canvas.windowImage.PixelAt(1, 1), 0x0000FFu);
   EXPECT_EQ(canvas.windowImage.PixelAt(3, 2), 0x0000FFu);
   EXPECT_EQ(canvas.windowImage.PixelAt(4, 2), 0u);
@@ -96,7 +94,7 @@ TEST_F(SurfaceTest, PutOnBoundSurfaceReachesWindowAndBackBuffer) {
 TEST_F(SurfaceTest, UnboundSurfaceNeverDrawsOnTheBackBuffer) {
   Surface frame;
   frame.SetImage(Solid(3, 2, 0x0000FF));
-  EXPECT_EQ(frame.Put(0, 0, SRCCOPY), 0);  // no window to draw on
+  EXPECT_EQ(frame.Put(0, 0, gfx::RopSrcCopy), 0);  // no window to draw on
   frame.PutPixel(0, 0, 0x00FF00);
   EXPECT_EQ(frame.Bitmap()->PixelAt(0, 0), 0x00FF00u);
   EXPECT_EQ(canvas.backBuffer.PixelAt(0, 0), 0u);
@@ -106,7 +104,7 @@ TEST_F(SurfaceTest, UnboundSurfaceNeverDrawsOnTheBackBuffer) {
 TEST_F(SurfaceTest, PutPixelOnBoundSurfaceAlsoSetsTheBackBuffer) {
   Surface mask;
   mask.SetImage(Solid(4, 4, 0));
-  mask.BindToWindow();
+  mask.BindToWindow(&canvas);
   mask.PutPixel(3, 2, 0xFFFFFF);
   EXPECT_EQ(mask.Bitmap()->PixelAt(3, 2), 0xFFFFFFu);
   EXPECT_EQ(canvas.backBuffer.PixelAt(3, 2), 0xFFFFFFu);
@@ -120,7 +118,7 @@ TEST_F(SurfaceTest, BoundRegionCopiesReadTheBackBuffer) {
   canvas.backBuffer.SetPixel(5, 6, 0x00FF00);
   canvas.windowImage.SetPixel(5, 6, 0x0000FF);
   Surface bound, unbound;
-  bound.BindToWindow();
+  bound.BindToWindow(&canvas);
   ASSERT_EQ(bound.CreateFromWindowRegion(5, 6, 2, 2), 1);
   EXPECT_EQ(bound.Width(), 2);
   EXPECT_EQ(bound.Bitmap()->PixelAt(0, 0), 0x00FF00u);
@@ -138,10 +136,11 @@ TEST_F(SurfaceTest, BindingKeepsTheImage) {
   Surface s;
   s.SetImage(Solid(2, 2, 0x010203));
   gfx::Bitmap* before = s.Bitmap();
-  EXPECT_EQ(s.BindToWindow(), 1);
-  EXPECT_EQ(s.BindToWindow(), 1);
+  EXPECT_EQ(s.BindToWindow(&canvas), 1);
+  EXPECT_EQ(s.BindToWindow(&canvas), 1);
   EXPECT_EQ(s.Bitmap(), before);
-  EXPECT_EQ(s.useBackBuffer, 1);
+  EXPECT_TRUE(s.UsesBackBuffer());
+  EXPECT_EQ(s.Window(), &canvas);
 }
 
 TEST_F(SurfaceTest, CreateFromSurfaceCopiesWhetherBoundOrNot) {
@@ -150,7 +149,7 @@ TEST_F(SurfaceTest, CreateFromSurfaceCopiesWhetherBoundOrNot) {
   source.Bitmap()->SetPixel(1, 1, 0x0000FF);
   EXPECT_EQ(copy.CreateFromSurface(1, 1, 2, 2, source), 1);
   EXPECT_EQ(copy.Bitmap()->PixelAt(0, 0), 0x0000FFu);
-  copy.BindToWindow();
+  copy.BindToWindow(&canvas);
   EXPECT_EQ(copy.CreateFromSurface(0, 0, 3, 3, source), 1);
   EXPECT_EQ(copy.Bitmap()->PixelAt(1, 1), 0x0000FFu);
   EXPECT_EQ(canvas.presents, 0);
@@ -172,9 +171,31 @@ TEST_F(SurfaceTest, ScaledPutUsesNearestNeighbour) {
   Surface s;
   s.SetImage(Solid(2, 1, 0x0000FF));
   s.Bitmap()->SetPixel(1, 0, 0xFF0000);
-  s.BindToWindow();
-  EXPECT_EQ(s.PutScaled(0, 0, 4, -1, SRCCOPY), 1);  // height follows the aspect ratio: 2
+  s.BindToWindow(&canvas);
+  EXPECT_EQ(s.PutScaled(0, 0, 4, -1, gfx::RopSrcCopy), 1);  // height follows the aspect ratio: 2
   EXPECT_EQ(canvas.windowImage.PixelAt(1, 1), 0x0000FFu);
   EXPECT_EQ(canvas.windowImage.PixelAt(2, 1), 0xFF0000u);
   EXPECT_EQ(canvas.windowImage.PixelAt(0, 2), 0u);
+}
+
+TEST_F(SurfaceTest, EachSurfaceDrawsOnTheWindowItWasBoundTo) {
+  FakeWindowCanvas other;
+  Surface here, there, nowhere;
+  here.SetImage(Solid(1, 1, 0x0000FF));
+  there.SetImage(Solid(1, 1, 0x00FF00));
+  nowhere.SetImage(Solid(1, 1, 0xFF0000));
+  here.BindToWindow(&canvas);
+  there.BindToWindow(&other);
+  EXPECT_EQ(here.Put(0, 0, gfx::RopSrcCopy), 1);
+  EXPECT_EQ(there.Put(1, 0, gfx::RopSrcCopy), 1);
+  EXPECT_EQ(nowhere.Put(2, 0, gfx::RopSrcCopy), 0);
+  EXPECT_EQ(canvas.windowImage.PixelAt(0, 0), 0x0000FFu);
+  EXPECT_EQ(canvas.backBuffer.PixelAt(0, 0), 0x0000FFu);
+  EXPECT_EQ(canvas.windowImage.PixelAt(1, 0), 0u);
+  EXPECT_EQ(other.windowImage.PixelAt(1, 0), 0x00FF00u);
+  EXPECT_EQ(other.backBuffer.PixelAt(1, 0), 0x00FF00u);
+  EXPECT_EQ(other.windowImage.PixelAt(0, 0), 0u);
+  EXPECT_EQ(canvas.windowImage.PixelAt(2, 0), 0u);
+  EXPECT_EQ(canvas.presents, 1);
+  EXPECT_EQ(other.presents, 1);
 }

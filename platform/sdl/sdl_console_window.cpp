@@ -1,0 +1,440 @@
+// The console window on SDL2: a window thread that owns every SDL video call, paints the
+// window image to the screen, and turns keys and text input into the pending key and the
+// InputNumber line; the main thread draws on the images under the canvas lock.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/console_font.h"
+#include "platform/console_window.h"
+#include "platform/line_input.h"
+#include "platform/process_end.h"
+#include "platform/sdl/sdl_message_box.h"
+#include "platform/text_layer.h"
+#include "platform/sdl/text_painter.h"
+#include "platform/window_icon.h"
+#include "platform/linux/x11_escape_key.h"
+#include "platform/linux/x11_window_hints.h"
+#include "platform/linux/x11_window_loss.h"
+
+namespace gfx {
+namespace {
+
+constexpr int FallbackScreenWidth = 1280;
+constexpr int FallbackScreenHeight = 1024;
+constexpr int EventWaitMs = 100;   // the thread also wakes on every request
+constexpr std::uint32_t InputPollMs = 10;
+constexpr std::uint32_t KeyPollMs = 1;
+constexpr int FrameWaitTries = 10;
+constexpr Uint32 FrameWaitStepMs = 10;
+// COLORREF pixels as one packed 32-bit word: red in the low byte.
+constexpr Uint32 WindowImageFormat = SDL_PIXELFORMAT_XBGR8888;
+
+class SdlConsoleWindow final : public ConsoleWindow {
+ public:
+  SdlConsoleWindow() = default;
+  SdlConsoleWindow(const SdlConsoleWindow&) = delete;
+  SdlConsoleWindow& operator=(const SdlConsoleWindow&) = delete;
+
+  ~SdlConsoleWindow() override {
+    SetMessageBoxPresenter(nullptr);
+    stopping_ = true;
+    Wake();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  // Starts the window thread, which opens SDL video and a hidden window; false when no
+  // display can be opened.
+  bool Open() {
+    std::promise<bool> opened;
+    std::future<bool> result = opened.get_future();
+    thread_ = std::thread([this, &opened] { ThreadMain(opened); });
+    if (result.get()) {
+      presenter_ = std::make_unique<SdlMessageBoxPresenter>(
+          window_, [this](const std::function<void()>& task) { RunOnWindowThread(task); });
+      SetMessageBoxPresenter(presenter_.get());
+      return true;
+    }
+    thread_.join();
+    return false;
+  }
+
+  void Start() override {
+    RunOnWindowThread([this] { SDL_ShowWindow(window_); });
+  }
+  bool IsReady() const override { return ready_; }
+
+  void SetTitle(std::string_view title) override {
+    const std::string text(title);
+    RunOnWindowThread([&] { SDL_SetWindowTitle(window_, text.c_str()); });
+  }
+
+  void SetSmallIcon() override {
+    RunOnWindowThread([this] {
+      WindowIconPixels pixels = DrawWindowIcon();
+      SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+          pixels.data(), WindowIconSize, WindowIconSize, 32, WindowIconSize * 4,
+          SDL_PIXELFORMAT_ARGB8888);
+      if (!icon) return;
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    });
+  }
+
+  void RemoveSizingAndBoxes() override {
+    RunOnWindowThread([this] {
+      SDL_SetWindowResizable(window_, SDL_FALSE);
+      RequestFixedFrame(window_);
+    });
+  }
+
+  void PlaceWindow(int x, int y, int outerWidth, int outerHeight) override {
+    RunOnWindowThread([=, this] {
+      int top = 0, left = 0, bottom = 0, right = 0;
+      // A window manager reports the frame a little after mapping; without one it stays 0.
+      for (int tries = 0; tries < FrameWaitTries; ++tries) {
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+          top = left = bottom = right = 0;  // no frame reported: the client is the outer size
+          break;
+        }
+        if (top + left + bottom + right > 0) break;
+        SDL_PumpEvents();
+        SDL_Delay(FrameWaitStepMs);
+      }
+      const int clientWidth = std::max(outerWidth - left - right, 1);
+      const int clientHeight = std::max(outerHeight - top - bottom, 1);
+      SDL_SetWindowSize(window_, clientWidth, clientHeight);
+      // SDL places the client area; the frame's corner goes to (x, y).
+      SDL_SetWindowPosition(window_, x + left, y + top);
+      SDL_RaiseWindow(window_);
+      ResizeClient(clientWidth, clientHeight);
+    });
+  }
+
+  void ClearConsole(int mode) override {
+    {
+      std::lock_guard lock(canvas_);
+      ApplyClearConsole(mode, text_, backBuffer_);
+      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, true);
+    }
+    WindowImageChanged();
+  }
+
+  void SetTextPosition(int column, int line) override {
+    {
+      std::lock_guard lock(canvas_);
+      text_.SetPosition(column, line);
+      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, false);
+    }
+    WindowImageChanged();
+  }
+
+  void PrintText(std::string_view text) override {
+    {
+      std::lock_guard lock(canvas_);
+      text_.Print(text);
+      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, false);
+    }
+    WindowImageChanged();
+  }
+
+  std::int32_t InputNumber(std::string_view prompt) override {
+    return RunNumberPrompt(
+        prompt, [this](std::string_view text) { PrintText(text); },
+        [this] { return CollectLine(); });
+  }
+
+  void WaitKey() override {
+    while (pendingKey_.exchange(0) == 0) SystemClock().SleepMs(KeyPollMs);
+  }
+
+  bool IsEscapeDown() override {
+    if (x11Keyboard_ && escapeKey_.Open()) return escapeKey_.IsDown();
+    return escapeDownByEvents_;
+  }
+
+  Bitmap& WindowImage() override { return windowImage_; }
+  Bitmap& BackBuffer() override { return backBuffer_; }
+  std::mutex& CanvasLock() override { return canvas_; }
+  void WindowImageChanged() override {
+    if (!presentWanted_.exchange(true)) Wake();
+  }
+
+ private:
+  struct Task {
+    const std::function<void()>* run = nullptr;
+    bool done = false;
+  };
+
+  // SDL falls back to its off-screen driver when there is no display; a window nobody can
+  // see is no window, unless the user asked for that driver by name.
+  static bool ShowsOnAScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    const std::string_view name(driver);
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return requested != nullptr && name == requested;
+  }
+
+  void ThreadMain(std::promise<bool>& opened) {
+    windowThread_ = std::this_thread::get_id();
+    // Ctrl+C in a terminal keeps its usual meaning.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallX11ErrorHandlers();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !ShowsOnAScreen() || !CreateWindow()) {
+      SDL_Quit();
+      opened.set_value(false);
+      return;
+    }
+    opened.set_value(true);  // `opened` is gone after this
+    while (!stopping_) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, EventWaitMs)) {
+        HandleEvent(event);
+        while (SDL_PollEvent(&event)) HandleEvent(event);
+      }
+      RunTasks();
+      if (presentWanted_.exchange(false)) Upload();
+    }
+    RunTasks();
+    {
+      std::lock_guard lock(canvas_);
+      painter_.CloseFont();
+    }
+    WatchX11Window(nullptr);
+    SDL_DestroyWindow(window_);
+    TTF_Quit();
+    SDL_Quit();
+  }
+
+  bool CreateWindow() {
+    SDL_Rect screen{0, 0, FallbackScreenWidth, FallbackScreenHeight};
+    if (SDL_GetDisplayBounds(0, &screen) != 0 || screen.w <= 0 || screen.h <= 0) {
+      screen = {0, 0, FallbackScreenWidth, FallbackScreenHeight};
+    }
+    window_ = SDL_CreateWindow("", 0, 0, WindowOuterWidth, WindowOuterHeight, SDL_WINDOW_HIDDEN);
+    if (!window_) return false;
+    WatchX11Window(window_);
+    wakeEvent_ = SDL_RegisterEvents(1);
+    x11Keyboard_ = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+    std::lock_guard lock(canvas_);
+    backBuffer_ = Bitmap(screen.w, screen.h);
+    windowImage_ = Bitmap(WindowOuterWidth, WindowOuterHeight);
+    text_.SetVisibleLines(WindowOuterHeight / TextLineHeight);
+    // Without a font the text layer still works; its cells show as blank boxes.
+    if (TTF_Init() == 0) painter_.OpenFont(FindConsoleFontFile());
+    return true;
+  }
+
+  void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        EndProcessNow();
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndProcessNow();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN) {
+          PaintAll();
+        }
+        break;
+      case SDL_SYSWMEVENT:
+        if (IsWatchedWindowDestroyed(event.syswm.msg)) EndProcessNow();
+        break;
+      case SDL_KEYDOWN:
+        OnKeyDown(event.key.keysym);
+        break;
+      case SDL_KEYUP:
+        if (event.key.keysym.sym == SDLK_ESCAPE) escapeDownByEvents_ = false;
+        break;
+      case SDL_TEXTINPUT:
+        if (inputActive_) EditLine([&] { TypeIntoLine(line_, text_, event.text.text); });
+        break;
+      default:
+        break;
+    }
+  }
+
+  void OnKeyDown(const SDL_Keysym& key) {
+    if (key.sym == SDLK_ESCAPE) escapeDownByEvents_ = true;
+    if (!inputActive_) {
+      pendingKey_ = key.sym != 0 ? key.sym : SDL_SCANCODE_TO_KEYCODE(key.scancode);
+      return;
+    }
+    if (key.sym == SDLK_BACKSPACE) {
+      EditLine([&] { EraseLastCharacter(line_, text_); });
+    } else if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) {
+      EndLine();
+    } else if (key.sym == SDLK_v && (key.mod & KMOD_CTRL)) {
+      char* clipboard = SDL_GetClipboardText();
+      if (!clipboard) return;
+      EditLine([&] { TypeIntoLine(line_, text_, PastableText(clipboard)); });
+      SDL_free(clipboard);
+    }
+  }
+
+  template <typename Edit>
+  void EditLine(Edit edit) {
+    {
+      std::lock_guard lock(canvas_);
+      edit();
+      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, false);
+    }
+    Upload();
+  }
+
+  void EndLine() {
+    int length = 0;
+    {
+      std::lock_guard lock(canvas_);
+      caretVisible_ = false;
+      text_.MarkLineChanged(text_.CursorLine());
+      text_.Print("\r\n");
+      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, false);
+      length = static_cast<int>(line_.text.size());
+    }
+    Upload();
+    inputActive_ = false;
+    completedLength_ = length;
+  }
+
+  // Main thread: shows the caret, then polls until the window thread completes the line.
+  std::string CollectLine() {
+    {
+      std::lock_guard lock(canvas_);
+      ClearLineInput(line_);
+      caretVisible_ = true;
+      text_.MarkLineChanged(text_.CursorLine());
+      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, false);
+    }
+    completedLength_ = -1;
+    inputActive_ = true;
+    WindowImageChanged();
+    while (completedLength_ < 0) SystemClock().SleepMs(InputPollMs);
+    std::lock_guard lock(canvas_);
+    return line_.text;
+  }
+
+  void ResizeClient(int width, int height) {
+    std::lock_guard lock(canvas_);
+    if (width != windowImage_.Width() || height != windowImage_.Height()) {
+      windowImage_ = Bitmap(width, height);
+      text_.SetVisibleLines(height / TextLineHeight);
+    }
+    painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, true);
+    presentWanted_ = true;
+  }
+
+  // The whole client area again: the back buffer's picture with the text over it.
+  void PaintAll() {
+    {
+      std::lock_guard lock(canvas_);
+      painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, true);
+    }
+    Upload();
+    ready_ = true;
+  }
+
+  void Upload() {
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) return;
+    {
+      std::lock_guard lock(canvas_);
+      const int width = std::min(screen->w, windowImage_.Width());
+      const int height = std::min(screen->h, windowImage_.Height());
+      if (width > 0 && height > 0) {
+        SDL_ConvertPixels(width, height, WindowImageFormat, windowImage_.Data(),
+                          windowImage_.Width() * 4, screen->format->format, screen->pixels,
+                          screen->pitch);
+      }
+    }
+    SDL_UpdateWindowSurface(window_);
+  }
+
+  void Wake() {
+    if (wakeEvent_ == static_cast<Uint32>(-1)) return;
+    SDL_Event event{};
+    event.type = wakeEvent_;
+    SDL_PushEvent(&event);
+  }
+
+  // Blocks until the task has run on the window thread; runs it at once on that thread.
+  void RunOnWindowThread(const std::function<void()>& run) {
+    if (std::this_thread::get_id() == windowThread_) {
+      run();
+      return;
+    }
+    Task task{&run, false};
+    std::unique_lock lock(tasksLock_);
+    tasks_.push_back(&task);
+    lock.unlock();
+    Wake();
+    lock.lock();
+    tasksDone_.wait(lock, [&] { return task.done; });
+  }
+
+  void RunTasks() {
+    std::unique_lock lock(tasksLock_);
+    while (!tasks_.empty()) {
+      Task* task = tasks_.front();
+      tasks_.pop_front();
+      lock.unlock();
+      (*task->run)();
+      lock.lock();
+      task->done = true;
+      tasksDone_.notify_all();
+    }
+  }
+
+  std::thread thread_;
+  std::thread::id windowThread_;
+  SDL_Window* window_ = nullptr;
+  std::atomic<Uint32> wakeEvent_{static_cast<Uint32>(-1)};
+  bool x11Keyboard_ = false;
+
+  // Single words shared between the threads.
+  std::atomic<bool> ready_{false};
+  std::atomic<bool> stopping_{false};
+  std::atomic<bool> presentWanted_{false};
+  std::atomic<SDL_Keycode> pendingKey_{0};
+  std::atomic<bool> escapeDownByEvents_{false};
+  std::atomic<bool> inputActive_{false};
+  std::atomic<int> completedLength_{-1};
+
+  // The images, the text layer, its painter and the typed line, all under the canvas lock.
+  std::mutex canvas_;
+  Bitmap backBuffer_;
+  Bitmap windowImage_;
+  TextLayer text_;
+  TextPainter painter_;
+  LineInput line_;
+  bool caretVisible_ = false;
+
+  std::mutex tasksLock_;
+  std::condition_variable tasksDone_;
+  std::deque<Task*> tasks_;
+
+  std::unique_ptr<SdlMessageBoxPresenter> presenter_;
+  X11EscapeKey escapeKey_;
+};
+
+}  // namespace
+
+std::unique_ptr<ConsoleWindow> CreateWindowedConsole() {
+  auto window = std::make_unique<SdlConsoleWindow>();
+  if (!window->Open()) return nullptr;
+  return window;
+}
+
+}  // namespace gfx
