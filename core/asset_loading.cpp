@@ -3,10 +3,17 @@
 #include "core/asset_loading.h"
 
 #include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include "core/viewer.h"
 #include "platform/files.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -25,7 +32,40 @@ void LoadCollectionEntry(Viewer& viewer, PixelSurface& surface, const std::strin
   surface.SetRowDelay(-1);
 }
 
-void LoadSprite(Viewer& viewer, int number, int variant) {
+// While the masks are made, a failed save shows its box the first time its message comes
+// up and never again in that start: a read-only or full data folder would otherwise ask for
+// one click per mask. What was not saved is summed up in one line at the end.
+class MaskSaveFailures final : public gfx::MessageBoxPresenter {
+ public:
+  MaskSaveFailures() : next_(gfx::InstalledMessageBoxPresenter()) {
+    gfx::SetMessageBoxPresenter(this);
+  }
+  ~MaskSaveFailures() override { gfx::SetMessageBoxPresenter(&next_); }
+  MaskSaveFailures(const MaskSaveFailures&) = delete;
+  MaskSaveFailures& operator=(const MaskSaveFailures&) = delete;
+
+  void ShowError(std::string_view caption, std::string_view text) override {
+    {
+      std::lock_guard lock(lock_);
+      if (!shown_.emplace(caption, text).second) return;
+    }
+    next_.ShowError(caption, text);
+  }
+  void CountUnsaved() { ++unsaved_; }
+  void Report(const std::string& folder) const {
+    if (unsaved_ == 0) return;
+    std::fprintf(stderr, "korvane-map: %d %s not saved in %s\n", unsaved_,
+                 unsaved_ == 1 ? "mask was" : "masks were", folder.c_str());
+  }
+
+ private:
+  gfx::MessageBoxPresenter& next_;
+  std::mutex lock_;  // boxes may come from any thread
+  std::set<std::pair<std::string, std::string>> shown_;
+  int unsaved_ = 0;
+};
+
+void LoadSprite(Viewer& viewer, int number, int variant, MaskSaveFailures& saveFailures) {
   ViewerSurfaces& s = viewer.surfaces;
   const std::string imageName = InFolder(viewer, SpriteFileName(number, variant));
   const std::string maskName = InFolder(viewer, MaskFileName(number, variant));
@@ -38,7 +78,7 @@ void LoadSprite(Viewer& viewer, int number, int variant) {
     if (s.MaskWorkSurface.Load(imageName.c_str()) == 1) {
       GenerateMask(viewer);
       mask.CreateFromSurface(0, 0, image.Width(), image.Height(), s.FrameBuffer);
-      mask.SaveBitmapFile(maskName.c_str());
+      if (mask.SaveBitmapFile(maskName.c_str()) != 1) saveFailures.CountUnsaved();
     }
   }
   mask.BindToWindow(viewer.window);
@@ -102,9 +142,13 @@ void LoadAssets(Viewer& viewer) {
   gfx::RemoveLeftoverTemporaries(InFolder(viewer, "bmp/msk").c_str());
   for (int tile = 0; tile < TileCount; ++tile)
     LoadCollectionEntry(viewer, s.TileSet[tile], TileFileName(tile));
-  for (int number = 1; number <= LoadedSpriteNumbers; ++number)
-    for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
-      LoadSprite(viewer, number, variant);
+  {
+    MaskSaveFailures saveFailures;
+    for (int number = 1; number <= LoadedSpriteNumbers; ++number)
+      for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
+        LoadSprite(viewer, number, variant, saveFailures);
+    saveFailures.Report(InFolder(viewer, "bmp/msk"));
+  }
   for (int glyph = 0; glyph < GlyphCount; ++glyph)
     LoadCollectionEntry(viewer, s.GlyphSet[glyph], GlyphFileName(glyph % 100));
 }

@@ -3,21 +3,30 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
 #include <vector>
+
+#include "platform/process_end.h"
 
 CaptureSink::CaptureSink(std::string folder, std::uint32_t every)
     : folder_(std::move(folder)), every_(every == 0 ? 1 : every) {}
 
 void CaptureSink::OnFrame(const FrameInfo& info, const gfx::Bitmap& frame) {
   const std::uint64_t k = info.frameNumber;
-  if (k % every_ != 0) return;
+  if (stopped_ || k % every_ != 0) return;
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(k));
   const std::string path = (std::filesystem::path(folder_) / name).string();
-  if (!WritePng(frame, path)) std::fprintf(stderr, "korvane-map: cannot write %s\n", path.c_str());
+  std::error_code error;
+  if (WritePng(frame, path, &error)) return;
+  // A folder that refused one frame refuses the next: one line, not one per frame.
+  stopped_ = true;
+  std::fprintf(stderr, "korvane-map: cannot write %s: %s; capture stopped\n", path.c_str(),
+               error ? error.message().c_str() : "unknown error");
+  gfx::SetProcessEndStatus(CaptureFailedStatus);
 }
 
 namespace {
@@ -47,22 +56,35 @@ bool WritePngRows(png_structp png, png_infop info, std::FILE* file, const gfx::B
 
 }  // namespace
 
-bool WritePng(const gfx::Bitmap& image, const std::string& path) {
-  if (image.IsEmpty()) return false;
+bool WritePng(const gfx::Bitmap& image, const std::string& path, std::error_code* error) {
+  std::error_code failure;
+  const auto fail = [&](std::error_code reason) {
+    if (error) *error = reason;
+    return false;
+  };
+  const auto lastErrno = [] { return std::error_code(errno, std::generic_category()); };
+  if (image.IsEmpty()) return fail(std::make_error_code(std::errc::invalid_argument));
   const std::string partial = path + ".part";
+  errno = 0;
   std::FILE* file = std::fopen(partial.c_str(), "wb");
-  if (file == nullptr) return false;
+  if (file == nullptr) return fail(lastErrno());
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<png_byte> row(static_cast<std::size_t>(image.Width()) * 3);
+  // A write that fails inside libpng (a full disk) leaves its errno.
+  errno = 0;
   bool ok = png != nullptr && info != nullptr && WritePngRows(png, info, file, image, row);
+  if (!ok) failure = errno != 0 ? lastErrno() : std::make_error_code(std::errc::io_error);
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  if (std::fclose(file) != 0) ok = false;
-  std::error_code error;
-  if (ok) std::filesystem::rename(partial, path, error);
-  if (!ok || error) {
-    std::filesystem::remove(partial, error);
-    return false;
+  if (std::fclose(file) != 0 && ok) {
+    ok = false;
+    failure = lastErrno();
+  }
+  if (ok) std::filesystem::rename(partial, path, failure);
+  if (!ok || failure) {
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
+    return fail(failure);
   }
   return true;
 }

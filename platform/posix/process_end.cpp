@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -18,7 +19,10 @@ namespace gfx {
 namespace {
 std::mutex endHookLock;
 std::function<void()> endHook;
+std::atomic<int> endStatus{0};
 }  // namespace
+
+void SetProcessEndStatus(int status) { endStatus.store(status); }
 
 void SetProcessEndHook(std::function<void()> hook) {
   std::lock_guard<std::mutex> guard(endHookLock);
@@ -37,7 +41,7 @@ void EndProcessNow() {
   // _exit skips the sanitizer's own check at exit; a leak found here ends with its status.
   __lsan_do_leak_check();
 #endif
-  _exit(0);
+  _exit(endStatus.load());
 }
 
 }  // namespace gfx

@@ -1,0 +1,51 @@
+// The capture sink: every Nth frame as a PNG file, and a folder that refuses a frame stopping
+// the capture with one line that gives the reason, and a failing status at the end.
+#include "core/frame_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/process_end.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+using test_support::ScratchFolder;
+
+TEST(CaptureSink, WritesEveryNthFrame) {
+  ScratchFolder folder("capture");
+  CaptureSink sink(folder.Path().string(), 2);
+  const gfx::Bitmap frame(16, 8);
+  for (std::uint64_t k = 0; k < 5; ++k) sink.OnFrame({1, 0, 0, k}, frame);
+  EXPECT_FALSE(sink.Stopped());
+  EXPECT_EQ(folder.Listing(),
+            (std::vector<std::string>{"frame-000000.png", "frame-000002.png", "frame-000004.png"}));
+}
+
+TEST(CaptureSink, FirstFailureStopsTheCaptureWithOneLineAndAFailingEndStatus) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ScratchFolder scratch("capture");
+  // A folder path through a regular file refuses every frame, whoever runs the test.
+  const std::string folder = scratch.Write("file", "x").string() + "/frames";
+  const gfx::Bitmap frame(16, 8);
+  testing::internal::CaptureStderr();
+  {
+    CaptureSink sink(folder, 1);
+    for (std::uint64_t k = 0; k < 50; ++k) sink.OnFrame({1, 0, 0, k}, frame);
+    EXPECT_TRUE(sink.Stopped());
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "korvane-map: cannot write " + folder + "/frame-000000.png: Not a directory;" +
+                " capture stopped\n");
+  EXPECT_EXIT(
+      {
+        CaptureSink sink(folder, 1);
+        sink.OnFrame({1, 0, 0, 0}, frame);
+        gfx::EndProcessNow();
+      },
+      ::testing::ExitedWithCode(CaptureFailedStatus), "capture stopped");
+  gfx::SetProcessEndStatus(0);  // the sink above set it for this process too
+}
+
+}  // namespace
