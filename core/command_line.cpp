@@ -82,12 +82,15 @@ std::string HelpText() {
          "                      standard input is the keyboard (a line answers AREA=, one\n"
          "                      byte is one key; the end of input closes the viewer)\n"
          "  --unpaced           do not wait between frames\n"
-         "  --capture DIR       write presented frames as DIR/frame-NNNNNN.png\n"
+         "  --capture DIR       write presented frames as DIR/frame-NNNNNN.png; a frame\n"
+         "                      that cannot be written stops the capture, and the viewer\n"
+         "                      plays on and ends with status 3\n"
          "  --capture-every N   capture every Nth presented frame (default 1)\n"
          "  --escape-at K[,K...]  headless only: press Escape when K frames have been\n"
          "                      presented, holding it for one frame (34 ms); while paused,\n"
          "                      every 34 ms without a frame counts as one, so 100,130 pauses\n"
-         "                      at frame 100 for about a second\n"
+         "                      at frame 100 for about a second; a pause that no press\n"
+         "                      ends lasts until the end of input\n"
          "  --version           print the version\n"
          "  --help              print this help\n";
 }
