@@ -15,7 +15,7 @@
 #include "platform/console_window.h"
 #include "platform/line_input.h"
 #include "platform/text_layer.h"
-#include "platform/sdl/text_painter.h"
+#include "platform/text_painter.h"
 
 namespace {
 

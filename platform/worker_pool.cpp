@@ -45,6 +45,13 @@ void WorkerPool::StartThreads() {
 JobHandle WorkerPool::Submit(JobBody body, void* context) {
   std::unique_lock<std::mutex> guard(mutex_);
   if (closing_) return {};
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the job runs here and has ended when Submit returns.
+  const JobNumber inlineNumber = ++lastNumber_;
+  guard.unlock();
+  body(context);
+  return {this, inlineNumber};
+#endif
   if (threads_.empty()) StartThreads();
   if (threads_.empty()) return {};
   const JobNumber number = ++lastNumber_;

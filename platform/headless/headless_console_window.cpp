@@ -17,7 +17,7 @@
 #include "platform/line_input.h"
 #include "platform/process_end.h"
 #include "platform/text_layer.h"
-#include "platform/sdl/text_painter.h"
+#include "platform/text_painter.h"
 
 namespace gfx {
 namespace {

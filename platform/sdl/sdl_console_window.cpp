@@ -22,7 +22,7 @@
 #include "platform/process_end.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/text_layer.h"
-#include "platform/sdl/text_painter.h"
+#include "platform/text_painter.h"
 #include "platform/window_icon.h"
 #include "platform/linux/x11_escape_key.h"
 #include "platform/linux/x11_window_hints.h"

@@ -25,6 +25,7 @@
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -179,15 +180,15 @@ const Case DataCases[] = {
      }},
     {"TruncatedGifTile",
      [](const fs::path& d) {
-       Replace(d / TileFile, std::string("GIF89a\x10\x00\x10\x00\xf7", 11));
+       Replace(d / TileFile, "GIF89a\x10\x00\x10\x00\xf7"s);
      }},
     {"TruncatedJpegGlyph",
      [](const fs::path& d) {
-       Replace(d / GlyphFile, std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01", 15));
+       Replace(d / GlyphFile, "\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01"s);
      }},
     {"PngUnderABmpName",
      [](const fs::path& d) {
-       Replace(d / SpriteFile, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+       Replace(d / SpriteFile, "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s);
      }},
     {"MapOfOneEndlessLine",
      [](const fs::path& d) { Replace(d / MapFile, std::string(3 << 20, '7')); }},
@@ -220,7 +221,7 @@ const Case DataCases[] = {
 const Case PromptCases[] = {
     {"LineOf5000Characters", nullptr, "16" + std::string(4998, 'x') + "\n"},
     {"LineOf10000CharactersWithoutLineFeed", nullptr, std::string(10000, '9')},
-    {"ControlBytes", nullptr, std::string("\x01\x02\x1b[2J\x7f\b\x00\x00" "16\r\n", 14)},
+    {"ControlBytes", nullptr, "\x01\x02\x1b[2J\x7f\b\x00\x00" "16\r\n"s},
     {"InvalidUtf8", nullptr, "\xff\xfe\xc3(\xe2\x82\n\xed\xa0\x80" "16\n"},
     {"CommasThenAnArea", nullptr, "1,2\n,,,,\n16\n"},
     {"OutOfRangeAndOverflowingNumbers", nullptr,

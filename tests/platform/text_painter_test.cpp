@@ -1,6 +1,6 @@
 // The text painter without a font: cells as black boxes and the caret as a white bar, both
 // clipped to the image wherever the line or the cursor lies.
-#include "platform/sdl/text_painter.h"
+#include "platform/text_painter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Draws the text layer onto the window image: white glyphs on black cells over the picture
-// restored from the back buffer, and the input caret. Without a font, cells are blank.
+// restored from the back buffer, and the input caret. The glyphs come from the backend's
+// font; without one, cells are blank.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,389 @@
+'use strict';
+// The page around the viewer: it puts the chosen data folder into the module's files,
+// decodes the pictures with the browser, draws what the console window hands over, and
+// passes keys in. The viewer runs as the program's main, sleeping between frames.
+const DataRoot = '/data';
+const DemoRoot = '/demo';
+const CellWidth = 8;
+const LineHeight = 16;
+const TextFont = '16px KorvaneGothic';
+const TextBaseline = 14;
+const MaskFolder = 'bmp/msk';
+const MaxPicturePixels = 1 << 22;
+
+const screenCanvas = document.getElementById('screen');
+const screen2d = screenCanvas.getContext('2d');
+const textCanvas = document.getElementById('text');
+const text2d = textCanvas.getContext('2d');
+const statusLine = document.getElementById('status');
+const dialog = document.getElementById('message');
+const params = new URLSearchParams(location.search);
+
+const page = {
+  state: 'idle',        // idle, loading, input, playing, key, ended
+  root: null,
+  textLines: [],        // what each text line shows, for a reader of the page
+  heldFrames: 0,        // while frames are stepped: the presents done when the viewer stopped
+  pictures: new Map(),  // content key -> {index, width, height, pixels}
+  pictureList: [],
+  caret: { column: 0, line: 0, visible: false },
+  lineCells: [],
+};
+
+// --- What the console window hands over -------------------------------------------------
+
+const picture = screen2d.createImageData(screenCanvas.width, screenCanvas.height);
+const picturePixels = new Uint32Array(picture.data.buffer);
+
+// COLORREF words (red in the low byte, top byte 0) are RGBA in memory order, all but alpha.
+page.showPicture = (pixels, width, height) => {
+  const w = Math.min(width, screenCanvas.width), h = Math.min(height, screenCanvas.height);
+  for (let y = 0; y < h; y++) {
+    const from = y * width, to = y * screenCanvas.width;
+    for (let x = 0; x < w; x++) picturePixels[to + x] = pixels[from + x] | 0xff000000;
+  }
+  screen2d.putImageData(picture, 0, 0);
+};
+
+function drawTextLine(line) {
+  const top = line * LineHeight;
+  text2d.clearRect(0, top, textCanvas.width, LineHeight);
+  const cells = page.lineCells[line];
+  if (cells) {
+    text2d.font = TextFont;
+    text2d.textBaseline = 'alphabetic';
+    let column = 0;
+    for (const cell of cells) {
+      const left = column * CellWidth;
+      text2d.fillStyle = '#000';
+      text2d.fillRect(left, top, cell.width * CellWidth, LineHeight);
+      if (cell.character !== ' ') {
+        text2d.fillStyle = '#fff';
+        text2d.fillText(cell.character, left, top + TextBaseline, cell.width * CellWidth);
+      }
+      column += cell.width;
+    }
+  }
+  if (page.caret.visible && page.caret.line === line) {
+    text2d.fillStyle = '#fff';
+    text2d.fillRect(page.caret.column * CellWidth, top, 2, LineHeight);
+  }
+}
+
+page.showTextLine = (line, characters, widths) => {
+  const cells = [];
+  let i = 0;
+  for (const character of characters) cells.push({ character, width: Number(widths[i++]) });
+  page.lineCells[line] = cells;
+  page.textLines[line] = cells.map((cell) => cell.character).join('');
+  drawTextLine(line);
+};
+
+page.showCaret = (column, line, visible) => {
+  const before = page.caret.line;
+  page.caret = { column, line, visible };
+  drawTextLine(before);
+  if (line !== before) drawTextLine(line);
+};
+
+page.frameHeld = (frames) => { page.heldFrames = frames; };
+page.stateChanged = (state) => { page.state = state; };
+
+page.openDialog = (caption, text) => {
+  document.getElementById('message-caption').textContent = caption;
+  document.getElementById('message-text').textContent = text;
+  dialog.showModal();
+};
+page.dialogOpen = () => dialog.open;
+
+function download(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
+page.downloadPng = (pixels, width, height, name) => {
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  const image = new ImageData(width, height);
+  const words = new Uint32Array(image.data.buffer);
+  for (let i = 0; i < words.length; i++) words[i] = pixels[i] | 0xff000000;
+  canvas.getContext('2d').putImageData(image, 0, 0);
+  canvas.toBlob((blob) => download(blob, name), 'image/png');
+};
+
+// --- Pictures decoded by the browser --------------------------------------------------
+
+function contentKey(bytes) {
+  let hash = 0x811c9dc5;  // FNV-1a
+  for (let i = 0; i < bytes.length; i++) hash = Math.imul(hash ^ bytes[i], 0x01000193);
+  return bytes.length + ':' + (hash >>> 0);
+}
+
+function sameBytes(a, b) {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+page.findPicture = (bytes) => {
+  const found = page.pictures.get(contentKey(bytes));
+  return found && sameBytes(found.bytes, bytes) ? found : null;
+};
+page.copyPicture = (index, out) => out.set(page.pictureList[index].pixels);
+
+function pictureKind(bytes) {
+  // The viewer's own rule for telling the kinds apart.
+  if (bytes.length >= 3 && bytes[0] === 0x47 && bytes[1] === 0x49 && bytes[2] === 0x46) return 'image/gif';
+  if (bytes.length >= 2 && bytes[0] === 0xff && bytes[1] === 0xd8) return 'image/jpeg';
+  return null;
+}
+
+async function decodePicture(bytes, kind) {
+  const key = contentKey(bytes);
+  if (page.pictures.has(key)) return;
+  let bitmap;
+  try {
+    bitmap = await createImageBitmap(new Blob([bytes], { type: kind }),
+      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+  } catch (error) {
+    return;  // the viewer finds no pixels and treats the file as unreadable
+  }
+  if (bitmap.width * bitmap.height > MaxPicturePixels) return;
+  const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+  const context = canvas.getContext('2d');
+  context.drawImage(bitmap, 0, 0);
+  const rgba = new Uint32Array(context.getImageData(0, 0, bitmap.width, bitmap.height).data.buffer);
+  const pixels = new Uint32Array(rgba.length);
+  for (let i = 0; i < rgba.length; i++) pixels[i] = rgba[i] & 0x00ffffff;
+  const entry = { index: page.pictureList.length, width: bitmap.width, height: bitmap.height, bytes, pixels };
+  page.pictureList.push(entry);
+  page.pictures.set(key, entry);
+}
+
+function walk(folder, visit) {
+  for (const name of Module.FS.readdir(folder)) {
+    if (name === '.' || name === '..') continue;
+    const path = folder + '/' + name;
+    if (Module.FS.isDir(Module.FS.stat(path).mode)) walk(path, visit);
+    else visit(path);
+  }
+}
+
+async function decodePictures(root) {
+  const work = [];
+  walk(root, (path) => {
+    const bytes = Module.FS.readFile(path);
+    const kind = pictureKind(bytes);
+    if (kind) work.push(decodePicture(bytes, kind));
+  });
+  await Promise.all(work);
+}
+
+// --- Data folders ---------------------------------------------------------------------
+
+// The folder that holds area_mapdata.csv (the shallowest one), else the common top folder.
+function dataRootOf(paths) {
+  let best = null;
+  for (const path of paths) {
+    const parts = path.split('/');
+    if (parts[parts.length - 1].toLowerCase() !== 'area_mapdata.csv') continue;
+    const folder = parts.slice(0, -1).join('/');
+    if (best === null || folder.split('/').length < best.split('/').length) best = folder;
+  }
+  if (best !== null) return best;
+  const tops = new Set(paths.map((path) => (path.includes('/') ? path.split('/')[0] : '')));
+  return tops.size === 1 ? [...tops][0] : '';
+}
+
+function writeFolder(files) {
+  const root = dataRootOf(files.map((file) => file.path));
+  const prefix = root ? root + '/' : '';
+  Module.FS.mkdirTree(DataRoot);
+  for (const file of files) {
+    if (!file.path.startsWith(prefix)) continue;
+    const path = DataRoot + '/' + file.path.slice(prefix.length);
+    Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+    Module.FS.writeFile(path, file.bytes);
+  }
+  // A folder picker and a drop carry no empty folders: the mask folder is made here.
+  if (Module.FS.analyzePath(DataRoot + '/bmp').exists) Module.FS.mkdirTree(DataRoot + '/' + MaskFolder);
+}
+
+async function filesOfList(list) {
+  return Promise.all([...list].map(async (file) => ({
+    path: file.webkitRelativePath || file.name,
+    bytes: new Uint8Array(await file.arrayBuffer()),
+  })));
+}
+
+function readEntries(reader) {
+  return new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+}
+
+async function filesOfEntry(entry, out) {
+  if (entry.isFile) {
+    const file = await new Promise((resolve, reject) => entry.file(resolve, reject));
+    out.push({ path: entry.fullPath.replace(/^\//, ''), bytes: new Uint8Array(await file.arrayBuffer()) });
+    return;
+  }
+  const reader = entry.createReader();
+  for (let batch = await readEntries(reader); batch.length; batch = await readEntries(reader)) {
+    for (const child of batch) await filesOfEntry(child, out);
+  }
+}
+
+async function filesOfDrop(transfer) {
+  const entries = [...transfer.items].map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry())
+    .filter(Boolean);
+  if (entries.length === 1 && entries[0].isFile && /\.zip$/i.test(entries[0].name)) {
+    return KorvaneZip.read(await transfer.files[0].arrayBuffer());
+  }
+  const files = [];
+  for (const entry of entries) await filesOfEntry(entry, files);
+  return files;
+}
+
+// --- Running the viewer ---------------------------------------------------------------
+
+function setStatus(text) { statusLine.textContent = text; }
+
+function lockChoice() {
+  for (const id of ['demo', 'pick']) document.getElementById(id).disabled = true;
+  document.getElementById('pick-label').classList.add('disabled');
+}
+
+async function startViewer(root) {
+  page.root = root;
+  page.state = 'loading';
+  setStatus('Decoding pictures…');
+  await Promise.all([decodePictures(root), document.fonts.load(TextFont)]);
+  setStatus('Type an area number (1 to 16) and Enter. Escape pauses. Reload the page to choose other data.');
+  document.getElementById('screenshot').disabled = false;
+  document.getElementById('masks').disabled = false;
+  document.getElementById('console').focus();
+  const args = ['--data', root];
+  if (params.has('unpaced')) args.push('--unpaced');
+  requestAnimationFrame(paintLoop);
+  Module.callMain(args);
+}
+
+function paintLoop() {
+  if (page.state === 'ended') return;
+  Module._KorvaneShowPicture();
+  requestAnimationFrame(paintLoop);
+}
+
+async function useFiles(getFiles) {
+  if (page.state !== 'idle') return;
+  page.state = 'loading';
+  lockChoice();
+  await runtime;
+  try {
+    setStatus('Reading files…');
+    writeFolder(await getFiles());
+  } catch (error) {
+    setStatus('Cannot read these files: ' + error.message);
+    return;
+  }
+  await startViewer(DataRoot);
+}
+
+async function useDemo() {
+  if (page.state !== 'idle') return;
+  page.state = 'loading';
+  lockChoice();
+  setStatus('Making the demo data…');
+  await runtime;
+  await new Promise((resolve) => setTimeout(resolve, 0));  // let the status show
+  if (!Module.ccall('KorvaneWriteDemo', 'number', ['string'], [DemoRoot])) {
+    setStatus('The demo data could not be made.');
+    return;
+  }
+  await startViewer(DemoRoot);
+}
+
+function maskFiles() {
+  const folder = page.root + '/' + MaskFolder;
+  if (!page.root || !Module.FS.analyzePath(folder).exists) return [];
+  return Module.FS.readdir(folder).filter((name) => name !== '.' && name !== '..')
+    .map((name) => ({ path: MaskFolder + '/' + name, bytes: Module.FS.readFile(folder + '/' + name) }));
+}
+
+// --- Keys -----------------------------------------------------------------------------
+
+const KeyCodes = { Escape: 27, Enter: 13, Backspace: 8, Tab: 9 };
+
+function onKeyDown(event) {
+  if (dialog.open || page.state === 'idle' || page.state === 'loading') return;
+  if (event.ctrlKey || event.metaKey) return;  // Ctrl+V arrives as a paste
+  const code = KeyCodes[event.key] || event.keyCode || 1;
+  Module._KorvaneKeyDown(code);
+  if (event.key.length === 1 && !event.altKey) Module.ccall('KorvaneType', null, ['string'], [event.key]);
+  event.preventDefault();
+}
+
+function onKeyUp(event) {
+  if (page.state === 'idle' || page.state === 'loading') return;
+  Module._KorvaneKeyUp(KeyCodes[event.key] || event.keyCode || 1);
+}
+
+// --- Frame stepping for tests: the viewer stops after the allowed number of frames ------
+
+page.stepTo = (frames) => {
+  if (page.heldFrames === frames) return;  // stopped there already
+  page.heldFrames = -1;
+  Module._KorvaneStepFrames(1, frames);
+};
+page.presentedFrames = () => Module._KorvanePresentedFrames();
+
+// --- Wiring ---------------------------------------------------------------------------
+
+let runtimeReady;
+const runtime = new Promise((resolve) => { runtimeReady = resolve; });
+
+var Module = {
+  korvane: page,
+  onRuntimeInitialized: () => runtimeReady(),
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+  onExit: () => { page.state = 'ended'; setStatus('The viewer has ended. Reload the page to start again.'); },
+};
+
+document.getElementById('pick').addEventListener('change', (event) => {
+  const list = event.target.files;
+  if (list.length) useFiles(() => filesOfList(list));
+});
+document.getElementById('demo').addEventListener('click', useDemo);
+document.getElementById('screenshot').addEventListener('click', () => {
+  const frame = String(Math.max(0, page.presentedFrames() - 1)).padStart(6, '0');
+  Module.ccall('KorvaneScreenshot', 'number', ['string'], ['frame-' + frame + '.png']);
+});
+document.getElementById('masks').addEventListener('click', () => {
+  const files = maskFiles();
+  if (!files.length) { setStatus('No masks have been made.'); return; }
+  download(KorvaneZip.write(files), 'masks.zip');
+});
+
+const dropZone = document.getElementById('drop');
+dropZone.addEventListener('dragover', (event) => { event.preventDefault(); dropZone.classList.add('dragging'); });
+dropZone.addEventListener('dragleave', () => dropZone.classList.remove('dragging'));
+dropZone.addEventListener('drop', (event) => {
+  event.preventDefault();
+  dropZone.classList.remove('dragging');
+  const transfer = event.dataTransfer;
+  useFiles(() => filesOfDrop(transfer));
+});
+
+window.addEventListener('keydown', onKeyDown);
+window.addEventListener('keyup', onKeyUp);
+window.addEventListener('paste', (event) => {
+  if (page.state !== 'input') return;
+  Module.ccall('KorvanePaste', null, ['string'], [event.clipboardData.getData('text')]);
+  event.preventDefault();
+});
