@@ -20,7 +20,7 @@
 #include "platform/message_box.h"
 #include "tests/platform/x11_clipboard_owner.h"
 #include "tests/platform/x11_close_request.h"
-#include "tests/support/pinned_libraries.h"
+#include "tests/platform/pinned_libraries.h"
 
 namespace {
 

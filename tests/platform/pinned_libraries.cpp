@@ -1,5 +1,5 @@
 // dlopen with RTLD_NODELETE on every loaded library, by the name the loader knows it by.
-#include "tests/support/pinned_libraries.h"
+#include "tests/platform/pinned_libraries.h"
 
 #include <dlfcn.h>
 #include <link.h>
