@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/asset_check.h"
 #include "core/viewer.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -26,8 +27,14 @@ std::string InFolder(const Viewer& viewer, const std::string& name) {
   return (viewer.dataFolder / name).string();
 }
 
-void LoadCollectionEntry(Viewer& viewer, PixelSurface& surface, const std::string& name) {
-  if (surface.Load(InFolder(viewer, name).c_str()) != 1) return;
+void LoadCollectionEntry(Viewer& viewer, PixelSurface& surface, const std::string& name,
+                         AssetCheck* check = nullptr, GroupTally AssetCheck::*group = nullptr) {
+  // A check reads no pixels back: no cache worker is started.
+  if (check != nullptr) surface.SetRowDelay(-1);
+  const std::string path = InFolder(viewer, name);
+  const bool loaded = surface.Load(path.c_str()) == 1;
+  TallyLoad(check, group, name, path, loaded, surface.File().kind);
+  if (!loaded) return;
   surface.BindToWindow(viewer.window);
   surface.SetRowDelay(-1);
 }
@@ -65,13 +72,23 @@ class MaskSaveFailures final : public gfx::MessageBoxPresenter {
   int unsaved_ = 0;
 };
 
-void LoadSprite(Viewer& viewer, int number, int variant, MaskSaveFailures& saveFailures) {
+void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check,
+                MaskSaveFailures& saveFailures) {
   ViewerSurfaces& s = viewer.surfaces;
-  const std::string imageName = InFolder(viewer, SpriteFileName(number, variant));
-  const std::string maskName = InFolder(viewer, MaskFileName(number, variant));
+  const std::string imageFile = SpriteFileName(number, variant);
+  const std::string maskFile = MaskFileName(number, variant);
+  const std::string imageName = InFolder(viewer, imageFile);
+  const std::string maskName = InFolder(viewer, maskFile);
   PixelSurface& image = s.SpriteImages[variant][number];
   Surface& mask = s.SpriteMasks[variant][number];
-  if (image.Load(imageName.c_str()) != 1) return;
+  if (check != nullptr) image.SetRowDelay(-1);
+  const bool loaded = image.Load(imageName.c_str()) == 1;
+  TallyLoad(check, &AssetCheck::sprites, imageFile, imageName, loaded, image.File().kind);
+  if (!loaded) return;
+  if (check != nullptr) {
+    CheckMask(*check, image, mask, imageFile, maskFile, maskName);
+    return;
+  }
   if (mask.LoadBitmapFile(maskName.c_str()) == 0) {
     // The file may have vanished since the first load: its cache would never fill, so the
     // mask is skipped and stays empty.
@@ -130,7 +147,7 @@ void GenerateMask(Viewer& viewer) {
       viewer.surfaces.FrameBuffer.PutPixel(x, y, work.PixelAt(x, y) == 0 ? MaskWhite : 0);
 }
 
-void LoadAssets(Viewer& viewer) {
+void LoadAssets(Viewer& viewer, AssetCheck* check) {
   ViewerSurfaces& s = viewer.surfaces;
   s.MaskWorkSurface.BindToWindow(viewer.window);
   s.FrameBuffer.BindToWindow(viewer.window);
@@ -138,17 +155,21 @@ void LoadAssets(Viewer& viewer) {
   s.ScrollBuffer.BindToWindow(viewer.window);
   s.ScrollBuffer.CreateFromWindowRegion(0, 0, BufferWidth, BufferHeight);
 
-  // Temporaries an interrupted earlier start left beside the masks go before new ones are made.
-  gfx::RemoveLeftoverTemporaries(InFolder(viewer, "bmp/msk").c_str());
+  // Temporaries an interrupted earlier start left beside the masks go before new ones are made;
+  // a check leaves them.
+  if (check == nullptr) gfx::RemoveLeftoverTemporaries(InFolder(viewer, "bmp/msk").c_str());
   for (int tile = 0; tile < TileCount; ++tile)
-    LoadCollectionEntry(viewer, s.TileSet[tile], TileFileName(tile));
+    LoadCollectionEntry(viewer, s.TileSet[tile], TileFileName(tile), check, &AssetCheck::tiles);
   {
+    // A check writes nothing, so it has no saves to fail.
     MaskSaveFailures saveFailures;
     for (int number = 1; number <= LoadedSpriteNumbers; ++number)
       for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
-        LoadSprite(viewer, number, variant, saveFailures);
+        LoadSprite(viewer, number, variant, check, saveFailures);
     saveFailures.Report(InFolder(viewer, "bmp/msk"));
   }
+  // Glyphs 100 and up load the files of glyphs 0 to 99 again: those are tallied once.
   for (int glyph = 0; glyph < GlyphCount; ++glyph)
-    LoadCollectionEntry(viewer, s.GlyphSet[glyph], GlyphFileName(glyph % 100));
+    LoadCollectionEntry(viewer, s.GlyphSet[glyph], GlyphFileName(glyph % GlyphFiles), check,
+                        glyph < GlyphFiles ? &AssetCheck::glyphs : nullptr);
 }

@@ -5,17 +5,22 @@
 #include <string>
 
 class Viewer;
+struct AssetCheck;
 
 // File names relative to the data folder, built from the fixed templates by replacing digit
 // positions.
 std::string TileFileName(int tile);
 std::string SpriteFileName(int number, int variant);
 std::string MaskFileName(int number, int variant);
-std::string GlyphFileName(int glyph);  // the file of glyph mod 100
+std::string GlyphFileName(int glyph);  // the file of glyph mod GlyphFiles
+
+// Only two digits name a glyph file: glyphs 100 and up show the files of glyph mod 100.
+inline constexpr int GlyphFiles = 100;
 
 // Binds the buffers to the viewer's window and creates them, then loads the tiles, the sprites
-// with their masks and the glyphs from the viewer's data folder.
-void LoadAssets(Viewer& viewer);
+// with their masks and the glyphs from the viewer's data folder. With a check (core/asset_check.h)
+// no mask is generated and nothing is written or removed.
+void LoadAssets(Viewer& viewer, AssetCheck* check = nullptr);
 // Writes the mask of the MaskWorkSurface's picture into the FrameBuffer's top-left corner:
 // white where the sprite is pure black, black elsewhere.
 void GenerateMask(Viewer& viewer);

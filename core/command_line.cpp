@@ -45,6 +45,10 @@ bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options,
       options.headless = true;
     } else if (arg == "--unpaced") {
       options.unpaced = true;
+    } else if (arg == "--check") {
+      options.check = true;
+    } else if (arg == "--json") {
+      options.json = true;
     } else if (arg == "--data") {
       if (!value(text)) return false;
       options.dataFolder = text;
@@ -70,6 +74,10 @@ bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options,
       return false;
     }
   }
+  if (options.json && !options.check) {
+    error = "--json goes with --check";
+    return false;
+  }
   return true;
 }
 
@@ -82,6 +90,10 @@ std::string HelpText() {
          "                      standard input is the keyboard (a line answers AREA=, one\n"
          "                      byte is one key; the end of input closes the viewer)\n"
          "  --unpaced           do not wait between frames\n"
+         "  --check             report what the viewer will do with the data folder, with no\n"
+         "                      window, writing nothing; exit status 0 when it finds no\n"
+         "                      error or warning, 1 otherwise\n"
+         "  --json              with --check: the report as one JSON document\n"
          "  --capture DIR       write presented frames as DIR/frame-NNNNNN.png; a frame\n"
          "                      that cannot be written stops the capture, and the viewer\n"
          "                      plays on and ends with status 3\n"

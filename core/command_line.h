@@ -12,6 +12,8 @@ struct ViewerOptions {
   std::string captureFolder;       // --capture DIR
   std::uint32_t captureEvery = 1;  // --capture-every N
   std::vector<std::uint64_t> escapeAt;  // --escape-at K[,K...]
+  bool check = false;              // --check: report on the data folder instead of playing
+  bool json = false;               // --json: the check's report as one JSON document
   bool showHelp = false;
   bool showVersion = false;
 };

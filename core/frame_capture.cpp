@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 #include <utility>
 
+#include "platform/png_writer.h"
 #include "platform/process_end.h"
 
 CaptureSink::CaptureSink(std::string folder, std::uint32_t every)
@@ -17,7 +19,7 @@ void CaptureSink::OnFrame(const FrameInfo& info, const gfx::Bitmap& frame) {
   std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(k));
   const std::string path = (std::filesystem::path(folder_) / name).string();
   std::error_code error;
-  if (WritePng(frame, path, &error)) return;
+  if (gfx::WritePng(frame, path, &error)) return;
   // A folder that refused one frame refuses the next: one line, not one per frame.
   stopped_ = true;
   std::fprintf(stderr, "korvane-map: cannot write %s: %s; capture stopped\n", path.c_str(),

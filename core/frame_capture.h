@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <system_error>
 
 #include "core/frame_sinks.h"
 #include "platform/gfx/bitmap.h"
@@ -26,7 +25,3 @@ class CaptureSink final : public FrameSink {
   std::uint32_t every_;
   bool stopped_ = false;
 };
-
-// 8-bit RGB PNG of the whole bitmap; false when the file cannot be written, with the reason
-// in `error` when given.
-bool WritePng(const gfx::Bitmap& image, const std::string& path, std::error_code* error = nullptr);

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "core/command_line.h"
+#include "core/data_check.h"
 #include "core/program_start.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
     std::puts("korvane-map " KORVANE_VERSION);
     return 0;
   }
+  if (options.check) return RunCheck(options);
   return RunViewer(options);
 }

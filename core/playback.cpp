@@ -13,10 +13,8 @@
 
 namespace {
 
-constexpr std::int32_t TileNumberMask = 0xFFF;
 constexpr std::int16_t RowLabelColumn = 1;
 constexpr std::int16_t RowLabelRow = 2;
-constexpr std::int16_t RowLabelWidth = 4;
 constexpr std::int32_t TopBarBottom = 8;
 
 std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {

@@ -14,6 +14,9 @@ inline constexpr std::int32_t LastArea = 16;
 inline constexpr std::int32_t LastPlaybackRow = -39;  // row 0 then scrolls out of the screen area
 inline constexpr int SubStepsPerRow = 8;
 inline constexpr int MapRowTiles = 28;
+// A map cell's tile is its low 12 bits; a row's label is its number in this many characters.
+inline constexpr std::int32_t TileNumberMask = 0xFFF;
+inline constexpr std::int16_t RowLabelWidth = 4;
 inline constexpr gfx::Colorref BorderRed = 255;
 inline constexpr gfx::Colorref Black = 0;
 

@@ -10,6 +10,7 @@
 
 #include "core/frame_capture.h"
 #include "core/frame_pacing.h"
+#include "core/data_check.h"
 #include "core/playback.h"
 #include "core/viewer.h"
 #include "data/text_output.h"
@@ -109,6 +110,9 @@ int RunViewer(const ViewerOptions& options) {
 
   ConsoleTextOutput progress(*console);
   LoadViewerFiles(*viewer, progress);
+  const std::string missing =
+      MissingImagesLine(viewer->surfaces, options.dataFolder.empty() ? "." : options.dataFolder);
+  if (!missing.empty()) std::fprintf(stderr, "korvane-map: %s\n", missing.c_str());
 
   if (options.headless) {
     const auto start = std::chrono::steady_clock::now();

@@ -24,9 +24,9 @@ int HexDigitValue(char c) {
 int OctalDigitValue(char c) { return (c >= '0' && c <= '7') ? c - '0' : -1; }
 
 // An &H or &O digit run; a run longer than 64 bits wraps modulo 2^64, so only its
-// last 64 bits count.
+// last 64 bits count. `at` ends after the run.
 template <typename DigitValue>
-double RadixRun(std::string_view text, std::size_t at, int bitsPerDigit, DigitValue digitValue) {
+double RadixRun(std::string_view text, std::size_t& at, int bitsPerDigit, DigitValue digitValue) {
   uint64_t value = 0;
   for (; at < text.size(); ++at) {
     const int digit = digitValue(text[at]);
@@ -36,15 +36,16 @@ double RadixRun(std::string_view text, std::size_t at, int bitsPerDigit, DigitVa
   return static_cast<double>(value);
 }
 
-double AmpersandForm(std::string_view text, std::size_t at) {
+double AmpersandForm(std::string_view text, std::size_t& at) {
   if (at >= text.size()) return 0.0;
   const char form = text[at];
-  if (form == 'H' || form == 'h') return RadixRun(text, at + 1, HexBits, HexDigitValue);
-  if (form == 'O' || form == 'o') return RadixRun(text, at + 1, OctalBits, OctalDigitValue);
-  return 0.0;
+  if (form != 'H' && form != 'h' && form != 'O' && form != 'o') return 0.0;
+  ++at;
+  if (form == 'H' || form == 'h') return RadixRun(text, at, HexBits, HexDigitValue);
+  return RadixRun(text, at, OctalBits, OctalDigitValue);
 }
 
-double DecimalForm(std::string_view text, std::size_t at) {
+double DecimalForm(std::string_view text, std::size_t& at, bool& digits) {
   bool negative = false;
   if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
     negative = text[at] == '-';
@@ -52,6 +53,7 @@ double DecimalForm(std::string_view text, std::size_t at) {
   }
   const std::size_t runStart = at;
   while (at < text.size() && IsDigit(text[at])) ++at;
+  digits = at > runStart;
 
   double value = 0.0;
   if (at - runStart <= ExactDecimalDigits) {
@@ -74,6 +76,7 @@ double DecimalForm(std::string_view text, std::size_t at) {
   if (at < text.size() && text[at] == '.') {
     double divisor = 1.0;
     for (++at; at < text.size() && IsDigit(text[at]); ++at) {
+      digits = true;
       divisor *= 10.0;
       value += (text[at] - '0') / divisor;
     }
@@ -83,12 +86,24 @@ double DecimalForm(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-double FieldNumber(std::string_view text) {
+FieldReading ReadFieldNumber(std::string_view text) {
+  FieldReading reading;
   std::size_t at = 0;
   while (at < text.size() && IsBlank(text[at])) ++at;
-  if (at < text.size() && text[at] == '&') return AmpersandForm(text, at + 1);
-  return DecimalForm(text, at);
+  if (at < text.size() && text[at] == '&') {
+    const std::size_t formAt = ++at;
+    reading.value = AmpersandForm(text, at);
+    // The run starts after the form letter; no letter means no run.
+    reading.hasDigits = at > formAt + 1;
+  } else {
+    reading.value = DecimalForm(text, at, reading.hasDigits);
+  }
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  reading.restIgnored = at < text.size();
+  return reading;
 }
+
+double FieldNumber(std::string_view text) { return ReadFieldNumber(text).value; }
 
 int16_t StoreField16(double number) {
   // The negated test also sends NaN to 0.

@@ -9,6 +9,15 @@
 // holds no number gives 0. Never fails.
 double FieldNumber(std::string_view text);
 
+// The conversion with what it left out: whether it found any digit (without one the value is
+// 0 for want of a number) and whether text other than blanks follows the number.
+struct FieldReading {
+  double value = 0.0;
+  bool hasDigits = false;
+  bool restIgnored = false;
+};
+FieldReading ReadFieldNumber(std::string_view text);
+
 // Truncates toward zero to 32 bits and keeps the low 16; outside the 32-bit range gives 0.
 int16_t StoreField16(double number);
 

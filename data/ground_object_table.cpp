@@ -15,28 +15,38 @@ constexpr int FieldsAfterYStart = 1;
 }  // namespace
 
 void ReadGroundObjectTable(GroundObjectTable& table, RowTriggers& triggers,
-                           RecordFieldReader& reader, TextOutput& progress) {
+                           RecordFieldReader& reader, TextOutput& progress, RecordFindings* findings) {
   std::string text;
   SkipFields(reader, text, GroundObjectFields);
   for (int g = 1; g <= GroundObjectRecords; ++g) {
     // A record with no field in the data does not exist; registering it would spawn
     // a phantom object at row 0.
-    if (reader.AtEnd()) return;
+    if (reader.AtEnd()) {
+      if (findings != nullptr) findings->FileEnded(g, GroundObjectRecords);
+      return;
+    }
+    if (findings != nullptr) findings->StartRecord(g, reader.Line());
     ShowRecordNumber(progress, g);
-    table.kindCode[g] = ReadField16(reader, text);
-    SkipFields(reader, text, FieldsAfterKindCode);
-    table.xTile[g] = ReadField16(reader, text);
-    table.triggerRow[g] = ReadField16(reader, text);
-    table.xFine[g] = ReadField16(reader, text);
-    table.yStart[g] = ReadField16(reader, text);
-    SkipFields(reader, text, FieldsAfterYStart);
-    RegisterRowTrigger(triggers, table.triggerRow[g], g * GroundObjectTriggerScale);
+    table.kindCode[g] = ReadField16(reader, text, findings, "kindCode");
+    SkipFields(reader, text, FieldsAfterKindCode, findings);
+    table.xTile[g] = ReadField16(reader, text, findings, "xTile");
+    table.triggerRow[g] = ReadField16(reader, text, findings, "triggerRow");
+    table.xFine[g] = ReadField16(reader, text, findings, "xFine");
+    table.yStart[g] = ReadField16(reader, text, findings, "yStart");
+    SkipFields(reader, text, FieldsAfterYStart, findings);
+    const int row = table.triggerRow[g];
+    if (!RegisterRowTrigger(triggers, row, g * GroundObjectTriggerScale) && findings != nullptr)
+      findings->TriggerDropped(row, IsTriggerRow(row));
   }
 }
 
 void LoadGroundObjectTable(GroundObjectTable& table, RowTriggers& triggers,
-                           const std::filesystem::path& path, TextOutput& progress) {
-  LoadRecordFile(path, progress, [&](RecordFieldReader& reader, TextOutput& out) {
-    ReadGroundObjectTable(table, triggers, reader, out);
-  });
+                           const std::filesystem::path& path, TextOutput& progress,
+                           RecordFindings* findings) {
+  LoadRecordFile(
+      path, progress,
+      [&](RecordFieldReader& reader, TextOutput& out) {
+        ReadGroundObjectTable(table, triggers, reader, out, findings);
+      },
+      findings);
 }

@@ -7,30 +7,40 @@
 #include "data/row_triggers.h"
 
 void ReadMoverPathTable(MoverPathTable& table, RowTriggers& triggers, RecordFieldReader& reader,
-                        TextOutput& progress) {
+                        TextOutput& progress, RecordFindings* findings) {
   std::string text;
   SkipFields(reader, text, MoverPathFields);
   for (int m = 1; m <= MoverPathRecords; ++m) {
     // A record with no field in the data does not exist; registering it would spawn
     // a phantom mover at row 0.
-    if (reader.AtEnd()) return;
-    ShowRecordNumber(progress, m);
-    table.xTile[m] = ReadField16(reader, text);
-    table.triggerRow[m] = ReadField16(reader, text);
-    table.xFine[m] = ReadField16(reader, text);
-    table.yStart[m] = ReadField16(reader, text);
-    table.legCount[m] = ReadField16(reader, text);
-    for (int leg = 0; leg < MoverLegs; ++leg) {
-      table.legDx[m][leg] = ReadField16(reader, text);
-      table.legDy[m][leg] = ReadField16(reader, text);
+    if (reader.AtEnd()) {
+      if (findings != nullptr) findings->FileEnded(m, MoverPathRecords);
+      return;
     }
-    RegisterRowTrigger(triggers, table.triggerRow[m], m);
+    if (findings != nullptr) findings->StartRecord(m, reader.Line());
+    ShowRecordNumber(progress, m);
+    table.xTile[m] = ReadField16(reader, text, findings, "xTile");
+    table.triggerRow[m] = ReadField16(reader, text, findings, "triggerRow");
+    table.xFine[m] = ReadField16(reader, text, findings, "xFine");
+    table.yStart[m] = ReadField16(reader, text, findings, "yStart");
+    table.legCount[m] = ReadField16(reader, text, findings, "legCount");
+    for (int leg = 0; leg < MoverLegs; ++leg) {
+      table.legDx[m][leg] = ReadField16(reader, text, findings, "legDx", leg);
+      table.legDy[m][leg] = ReadField16(reader, text, findings, "legDy", leg);
+    }
+    const int row = table.triggerRow[m];
+    if (!RegisterRowTrigger(triggers, row, m) && findings != nullptr)
+      findings->TriggerDropped(row, IsTriggerRow(row));
   }
 }
 
 void LoadMoverPathTable(MoverPathTable& table, RowTriggers& triggers,
-                        const std::filesystem::path& path, TextOutput& progress) {
-  LoadRecordFile(path, progress, [&](RecordFieldReader& reader, TextOutput& out) {
-    ReadMoverPathTable(table, triggers, reader, out);
-  });
+                        const std::filesystem::path& path, TextOutput& progress,
+                        RecordFindings* findings) {
+  LoadRecordFile(
+      path, progress,
+      [&](RecordFieldReader& reader, TextOutput& out) {
+        ReadMoverPathTable(table, triggers, reader, out, findings);
+      },
+      findings);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "data/record_field_reader.h"
+#include "data/record_loading.h"
 #include "data/row_triggers.h"
 #include "data/text_output.h"
 
@@ -30,9 +31,10 @@ struct MoverPathTable {
 // printing each record number on progress. A file that cannot be read leaves the table
 // empty and is named once on standard error.
 void LoadMoverPathTable(MoverPathTable& table, RowTriggers& triggers,
-                        const std::filesystem::path& path, TextOutput& progress);
+                        const std::filesystem::path& path, TextOutput& progress,
+                        RecordFindings* findings = nullptr);
 
 // Reads the header and the records from an open reader. Stops at the first record of
 // which the data holds no field; a record cut short reads its missing fields as 0.
 void ReadMoverPathTable(MoverPathTable& table, RowTriggers& triggers, RecordFieldReader& reader,
-                        TextOutput& progress);
+                        TextOutput& progress, RecordFindings* findings = nullptr);

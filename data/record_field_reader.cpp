@@ -34,6 +34,7 @@ void RecordFieldReader::CloseFile() {
   file_ = nullptr;
   cursor_ = end_ = nullptr;
   readFailed_ = false;
+  line_ = 1;
 }
 
 bool RecordFieldReader::Refill() {
@@ -80,10 +81,15 @@ int RecordFieldReader::NextField(std::string& text) {
       continue;
     }
     if (byte == Comma && !quoted) break;
-    if (byte == LineFeed || byte == ZeroByte) break;
+    if (byte == ZeroByte) break;
+    if (byte == LineFeed) {
+      ++line_;
+      break;
+    }
     if (byte == CarriageReturn) {
       // Only an LF goes with the CR; any other byte starts the next field.
       if (PeekByte() == LineFeed) ++cursor_;
+      ++line_;
       break;
     }
     field_.push_back(static_cast<char>(byte));

@@ -28,6 +28,8 @@ class RecordFieldReader {
   bool AtEnd();
   // True once a read of the file has failed (not merely reached its end).
   bool ReadFailed() const { return readFailed_; }
+  // The 1-based line the next field starts on: CR LF, CR and LF each end one line.
+  int Line() const { return line_; }
 
  private:
   static constexpr int NoByte = -1;
@@ -41,5 +43,6 @@ class RecordFieldReader {
   const unsigned char* cursor_ = nullptr;
   const unsigned char* end_ = nullptr;
   bool readFailed_ = false;
+  int line_ = 1;
   std::string field_;
 };

@@ -1,20 +1,15 @@
 // The row trigger index and its registration.
 #include "data/row_triggers.h"
 
-namespace {
-
-bool IsTriggerRow(int row) { return row >= 0 && row < TriggerRows; }
-
-}  // namespace
-
-void RegisterRowTrigger(RowTriggers& triggers, int row, int32_t value) {
-  if (!IsTriggerRow(row)) return;
+int RegisterRowTrigger(RowTriggers& triggers, int row, int32_t value) {
+  if (!IsTriggerRow(row)) return 0;
   int32_t* slots = triggers.data() + row * TriggerSlots;
   for (int slot = 0; slot < TriggerSlots; ++slot) {
     if (slots[slot] != 0) continue;
     slots[slot] = value;
-    return;
+    return 1;
   }
+  return 0;
 }
 
 int32_t RowTrigger(const RowTriggers& triggers, int row, int slot) {

@@ -12,6 +12,8 @@ KORVANE_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev libgif-dev libjpeg62-turbo-dev
   fonts-ipafont-gothic
   xvfb xdotool x11-utils imagemagick
+  # The check's JSON test reads the report with python3; the data-format picture's labels need a font.
+  python3 fonts-dejavu-core
   # SDL's X11 message box draws its text with the X core fonts; without them no box appears.
   xfonts-base
 )

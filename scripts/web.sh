@@ -21,7 +21,7 @@ fi
 korvane_install_packages
 
 # emcc runs its JavaScript parts with Debian's acorn.
-acorn_package="$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$')"
+acorn_package="$(dpkg -L node-acorn | grep '/acorn/package.json$')"
 export NODE_PATH="$(dirname "$(dirname "$acorn_package")")"
 
 cd "$KORVANE_ROOT"

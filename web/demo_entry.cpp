@@ -1,12 +1,11 @@
 // The page's "Demo" button: the demo generator writes its folder into the page's files.
-#include <emscripten.h>
-
+// Exported to the page by the link options.
 #include <cstdio>
 #include <string>
 
 #include "tools/demo_data/demo_folder.h"
 
-extern "C" EMSCRIPTEN_KEEPALIVE int KorvaneWriteDemo(const char* folder) {
+extern "C" int KorvaneWriteDemo(const char* folder) {
   demo::WriteOptions options;
   options.outputDir = folder;
   std::string error;

@@ -20,7 +20,7 @@ const dialog = document.getElementById('message');
 const params = new URLSearchParams(location.search);
 
 const page = {
-  state: 'idle',        // idle, loading, input, playing, key, ended
+  state: 'idle',        // idle, preparing (the page), loading (the viewer), input, playing, key, ended
   root: null,
   textLines: [],        // what each text line shows, for a reader of the page
   heldFrames: 0,        // while frames are stepped: the presents done when the viewer stopped
@@ -260,16 +260,18 @@ function lockChoice() {
 
 async function startViewer(root) {
   page.root = root;
-  page.state = 'loading';
+  page.state = 'preparing';
   setStatus('Decoding pictures…');
   await Promise.all([decodePictures(root), document.fonts.load(TextFont)]);
   setStatus('Type an area number (1 to 16) and Enter. Escape pauses. Reload the page to choose other data.');
   document.getElementById('screenshot').disabled = false;
   document.getElementById('masks').disabled = false;
-  document.getElementById('console').focus();
+  consoleElement.focus();
   const args = ['--data', root];
+  // ?unpaced: no waits between frames, for the tests, which step the frames themselves.
   if (params.has('unpaced')) args.push('--unpaced');
   requestAnimationFrame(paintLoop);
+  page.state = 'loading';
   Module.callMain(args);
 }
 
@@ -281,7 +283,7 @@ function paintLoop() {
 
 async function useFiles(getFiles) {
   if (page.state !== 'idle') return;
-  page.state = 'loading';
+  page.state = 'preparing';
   lockChoice();
   await runtime;
   try {
@@ -296,7 +298,7 @@ async function useFiles(getFiles) {
 
 async function useDemo() {
   if (page.state !== 'idle') return;
-  page.state = 'loading';
+  page.state = 'preparing';
   lockChoice();
   setStatus('Making the demo data…');
   await runtime;
@@ -320,7 +322,9 @@ function maskFiles() {
 const KeyCodes = { Escape: 27, Enter: 13, Backspace: 8, Tab: 9 };
 
 function onKeyDown(event) {
-  if (dialog.open || page.state === 'idle' || page.state === 'loading') return;
+  // Before the viewer runs there is no console; once it runs, a key is remembered as on the
+  // desktop, during loading too.
+  if (dialog.open || page.state === 'idle' || page.state === 'preparing') return;
   if (event.ctrlKey || event.metaKey) return;  // Ctrl+V arrives as a paste
   const code = KeyCodes[event.key] || event.keyCode || 1;
   Module._KorvaneKeyDown(code);
@@ -329,7 +333,7 @@ function onKeyDown(event) {
 }
 
 function onKeyUp(event) {
-  if (page.state === 'idle' || page.state === 'loading') return;
+  if (page.state === 'idle' || page.state === 'preparing') return;
   Module._KorvaneKeyUp(KeyCodes[event.key] || event.keyCode || 1);
 }
 
@@ -360,6 +364,11 @@ document.getElementById('pick').addEventListener('change', (event) => {
   if (list.length) useFiles(() => filesOfList(list));
 });
 document.getElementById('demo').addEventListener('click', useDemo);
+// Keys go to the console, not to the button last clicked.
+const consoleElement = document.getElementById('console');
+for (const id of ['screenshot', 'masks']) {
+  document.getElementById(id).addEventListener('click', () => consoleElement.focus());
+}
 document.getElementById('screenshot').addEventListener('click', () => {
   const frame = String(Math.max(0, page.presentedFrames() - 1)).padStart(6, '0');
   Module.ccall('KorvaneScreenshot', 'number', ['string'], ['frame-' + frame + '.png']);

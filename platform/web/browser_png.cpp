@@ -1,8 +1,7 @@
-#include "platform/web/browser_png.h"
-
+// PNG files made by the browser's encoder and offered as downloads.
 #include <emscripten.h>
 
-#include <system_error>
+#include "platform/png_writer.h"
 
 EM_JS(int, KorvanePageDownloadPng, (const std::uint32_t* pixels, int width, int height,
                                     const char* name), {
@@ -15,18 +14,16 @@ EM_JS(int, KorvanePageDownloadPng, (const std::uint32_t* pixels, int width, int 
 
 namespace gfx {
 
-bool DownloadPng(const Bitmap& image, const std::string& name) {
-  if (image.IsEmpty()) return false;
-  const std::size_t slash = name.find_last_of('/');
-  const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
-  return KorvanePageDownloadPng(image.Data(), image.Width(), image.Height(), file.c_str()) != 0;
+bool WritePng(const Bitmap& image, const std::string& path, std::error_code* error) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!image.IsEmpty() &&
+      KorvanePageDownloadPng(image.Data(), image.Width(), image.Height(), name.c_str()) != 0) {
+    return true;
+  }
+  // An empty image, or a page that takes no downloads.
+  if (error) *error = std::make_error_code(std::errc::io_error);
+  return false;
 }
 
 }  // namespace gfx
-
-// Frame captures leave the page as downloads.
-bool WritePng(const gfx::Bitmap& image, const std::string& path, std::error_code* error) {
-  if (gfx::DownloadPng(image, path)) return true;
-  if (error) *error = std::make_error_code(std::errc::io_error);  // the page took no download
-  return false;
-}

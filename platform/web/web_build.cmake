@@ -15,12 +15,3 @@ foreach(lib gtest gtest_main gmock gmock_main)
     add_library(GTest::${lib} ALIAS ${lib})
   endif()
 endforeach()
-
-# Test programs run under node, through a runner that reports the tests which cannot run
-# there as skipped.
-find_program(KORVANE_NODE node REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${KORVANE_NODE} ${PROJECT_SOURCE_DIR}/tests/web/node_runner.js)
-# They run with the host's files (fixtures, scratch folders) and its
-# environment. Node 20's fetch breaks emscripten's loader of this age: compile synchronously.
-set(KORVANE_NODE_TEST_LINK_OPTIONS -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
-  --pre-js ${CMAKE_CURRENT_LIST_DIR}/node_environment.js)

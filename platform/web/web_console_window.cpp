@@ -13,7 +13,7 @@
 #include "platform/line_input.h"
 #include "platform/text_layer.h"
 #include "platform/utf8.h"
-#include "platform/web/browser_png.h"
+#include "platform/png_writer.h"
 #include "platform/web/web_message_box.h"
 
 // The page's side; each call does nothing when the page has not set its handler.
@@ -155,7 +155,7 @@ class WebConsoleWindow final : public ConsoleWindow {
     allowedFrames_ = allowed;
   }
   std::uint64_t PresentedFrames() const { return presentedFrames_; }
-  bool SaveScreenshot(const std::string& name) const { return DownloadPng(windowImage_, name); }
+  bool SaveScreenshot(const std::string& name) const { return WritePng(windowImage_, name); }
 
  private:
   std::string CollectLine() {

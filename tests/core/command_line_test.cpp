@@ -25,6 +25,10 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.captureFolder, "c");
   EXPECT_EQ(o.captureEvery, 8u);
   EXPECT_EQ(o.escapeAt, (std::vector<std::uint64_t>{100, 130}));
+  ViewerOptions check;
+  ASSERT_TRUE(Parse({"--check", "--json"}, check, error)) << error;
+  EXPECT_TRUE(check.check);
+  EXPECT_TRUE(check.json);
   ViewerOptions none;
   EXPECT_TRUE(Parse({}, none, error));
   EXPECT_FALSE(none.headless);
@@ -34,7 +38,7 @@ TEST(CommandLine, ReadsEveryOption) {
 TEST(CommandLine, RefusesBadInput) {
   const std::vector<std::vector<const char*>> bad = {
       {"--bogus"}, {"--data"}, {"--capture-every", "0"}, {"--capture-every", "x"},
-      {"--escape-at", "1,,2"}, {"--escape-at", "-1"}, {"--capture-every", "99999999999"}};
+      {"--escape-at", "1,,2"}, {"--escape-at", "-1"}, {"--capture-every", "99999999999"}, {"--json"}};
   for (const auto& args : bad) {
     ViewerOptions o;
     std::string error;

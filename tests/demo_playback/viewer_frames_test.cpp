@@ -14,6 +14,7 @@
 #include "core/frame_capture.h"
 #include "core/playback.h"
 #include "core/viewer.h"
+#include "platform/png_writer.h"
 #include "tests/demo_playback/frame_hash.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/demo_data/demo_folder.h"
@@ -71,7 +72,7 @@ class HashingSink final : public FrameSink {
     std::snprintf(name, sizeof name, "%s-area%d-row%d-step%d-frame-%06zu.png", label_.c_str(),
                   info.area, info.row, info.subStep, k);
     firstDifference = (fs::current_path() / name).string();
-    WritePng(frame, firstDifference);
+    gfx::WritePng(frame, firstDifference);
   }
 
   std::vector<std::uint64_t> hashes;

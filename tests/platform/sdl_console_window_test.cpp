@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,14 +30,16 @@ using namespace std::chrono_literals;
 
 constexpr auto PatienceLimit = 10s;
 
-// Runs a shell command with the test's DISPLAY and returns its standard output.
+// Runs a shell command with the test's DISPLAY and returns its standard output. The output
+// goes through a file, not a pipe: SDL forks to show a message box, and a child forked while a
+// pipe is open would hold its write end and keep the read from ever ending.
 std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[512];
-  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-  pclose(pipe);
+  const std::string outFile = ::testing::TempDir() + "sdl_window_command." +
+                              std::to_string(::getpid()) + ".out";
+  if (std::system((command + " >" + outFile + " 2>/dev/null").c_str()) == -1) return {};
+  std::ifstream in(outFile, std::ios::binary);
+  std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(outFile.c_str());
   return out;
 }
 
@@ -247,9 +251,17 @@ TEST_F(SdlWindow, ErrorBoxBlocksUntilOk) {
                            << RunCommand("xwininfo -root -tree");
   EXPECT_EQ(fallback, "") << "the box was shown and also written to standard error";
   EXPECT_EQ(shown.wait_for(300ms), std::future_status::timeout) << "the box did not block";
-  RunCommand("xdotool windowfocus --sync " + boxId);
-  RunCommand("xdotool key --window " + boxId + " Return");
-  ASSERT_EQ(shown.wait_for(PatienceLimit), std::future_status::ready);
+  // Without a window manager the focus can take a moment: press Return until the box goes.
+  const bool dismissed = WaitFor([&] {
+    RunCommand("timeout 2 xdotool windowfocus --sync " + boxId);
+    RunCommand("xdotool key --window " + boxId + " Return");
+    return shown.wait_for(200ms) == std::future_status::ready;
+  });
+  if (!dismissed) {
+    // The future's destructor would wait for the box for ever.
+    ADD_FAILURE() << "the box did not go on Return";
+    std::_Exit(1);
+  }
 }
 
 TEST_F(SdlWindow, ClosingTheWindowEndsTheProcessWithStatusZero) {

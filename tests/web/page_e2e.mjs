@@ -68,7 +68,7 @@ before(async () => {
   browser = await puppeteer.launch({
     executablePath: process.env.KORVANE_CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--use-gl=swiftshader'],
+    args: ['--no-sandbox', '--disable-gpu'],
   });
 });
 
@@ -83,14 +83,14 @@ function captureFrames() {
     .map((name) => Number(name.slice(6, 12)));
 }
 
-async function openPage() {
+async function openPage(query = '?unpaced') {
   const page = await browser.newPage();
   await page.setViewport({ width: 640, height: 620 });
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  await page.goto(`${baseUrl}/index.html?unpaced`);
+  await page.goto(`${baseUrl}/index.html${query}`);
   return { page, problems };
 }
 
@@ -135,6 +135,16 @@ async function differencesFromCapture(page, frame, imageUrl = null) {
     for (let i = 0; i < want.data.length; i++) if (want.data[i] !== got.data[i]) differences++;
     return differences;
   }, url, imageUrl);
+}
+
+// A file or folder dropped on the screen as a file manager drops it.
+async function dropOnScreen(page, file) {
+  const session = await page.createCDPSession();
+  const box = await (await page.$('#console')).boundingBox();
+  const drag = { items: [], files: [file], dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) {
+    await session.send('Input.dispatchDragEvent', { type, x: box.x + 100, y: box.y + 100, data: drag });
+  }
 }
 
 async function typeArea(page) {
@@ -187,6 +197,35 @@ test('the demo plays area 16 with the desktop frames, pauses on Escape and asks 
   await page.evaluate(() => Module.korvane.stepTo(Number.MAX_SAFE_INTEGER));
   await waitForPrompt(page);
   assert.equal(await page.evaluate(() => Module.korvane.presentedFrames()), AreaFrames);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a dropped folder plays by itself without the hook; typed lines go through the line editor', async () => {
+  const folder = path.join(scratch, 'dropped');
+  makeDemo(folder);
+  const { page, problems } = await openPage('');
+  await dropOnScreen(page, folder);
+  await waitForPrompt(page);
+  // Two items are refused with the message in full-width cells, and the prompt comes again.
+  await page.keyboard.type('1,2');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => Module.korvane.textLines[2] === 'AREA=', { timeout: StepTimeoutMs });
+  assert.deepEqual(await page.evaluate(() => Module.korvane.textLines.slice(0, 2)),
+    ['AREA=1,2', '入力データの個数が多すぎます']);
+  assert.ok(await page.evaluate(() => Module.korvane.lineCells[1].every((cell) => cell.width === 2)));
+  // Backspace takes back the last character typed.
+  await page.keyboard.type('17');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('6');
+  await page.keyboard.press('Enter');
+  const shownFrames = 30;
+  await page.waitForFunction((count) => Module.korvane.presentedFrames() >= count,
+    { timeout: StepTimeoutMs }, shownFrames);
+  // The canvas shows the map: the red border's top-left corner is at (55, 47).
+  const corner = await page.evaluate(() =>
+    [...document.getElementById('screen').getContext('2d').getImageData(55, 47, 1, 1).data]);
+  assert.deepEqual(corner, [255, 0, 0, 255]);
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -264,10 +303,7 @@ with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
             z.write(path, os.path.join('zipped', os.path.relpath(path, root)))
 `, folder, archive]);
   const { page, problems } = await openPage();
-  await page.evaluate((base64) => {
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    useFiles(() => KorvaneZip.read(bytes.buffer));
-  }, fs.readFileSync(archive).toString('base64'));
+  await dropOnScreen(page, archive);
   const message = async () => {
     await page.waitForSelector('#message[open]', { timeout: StepTimeoutMs });
     return page.evaluate(() => [document.getElementById('message-caption').textContent,

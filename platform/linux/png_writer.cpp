@@ -6,13 +6,14 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/frame_capture.h"
+#include "platform/png_writer.h"
 
+namespace gfx {
 namespace {
 
 // libpng reports errors by longjmp back here; nothing is changed after setjmp but the image
 // rows, so the jump leaves no local in doubt.
-bool WritePngRows(png_structp png, png_infop info, std::FILE* file, const gfx::Bitmap& image,
+bool WritePngRows(png_structp png, png_infop info, std::FILE* file, const Bitmap& image,
                   std::vector<png_byte>& row) {
   if (setjmp(png_jmpbuf(png)) != 0) return false;
   png_init_io(png, file);
@@ -23,9 +24,9 @@ bool WritePngRows(png_structp png, png_infop info, std::FILE* file, const gfx::B
   for (int y = 0; y < image.Height(); ++y) {
     const std::uint32_t* src = image.Row(y);
     for (int x = 0; x < image.Width(); ++x) {
-      row[3 * x + 0] = gfx::RedOf(src[x]);
-      row[3 * x + 1] = gfx::GreenOf(src[x]);
-      row[3 * x + 2] = gfx::BlueOf(src[x]);
+      row[3 * x + 0] = RedOf(src[x]);
+      row[3 * x + 1] = GreenOf(src[x]);
+      row[3 * x + 2] = BlueOf(src[x]);
     }
     png_write_row(png, row.data());
   }
@@ -35,7 +36,7 @@ bool WritePngRows(png_structp png, png_infop info, std::FILE* file, const gfx::B
 
 }  // namespace
 
-bool WritePng(const gfx::Bitmap& image, const std::string& path, std::error_code* error) {
+bool WritePng(const Bitmap& image, const std::string& path, std::error_code* error) {
   std::error_code failure;
   const auto fail = [&](std::error_code reason) {
     if (error) *error = reason;
@@ -67,3 +68,5 @@ bool WritePng(const gfx::Bitmap& image, const std::string& path, std::error_code
   }
   return true;
 }
+
+}  // namespace gfx
