@@ -2,9 +2,9 @@
 // text layer's cursor and scrolling, the number conversion and the comma rule, and the text
 // painter drawing it all, caret included, onto a window image of any small size.
 //
-// The input is a script. Its first two bytes size the window image (0..255 x 0..255 pixels,
-// doubled); then each step is one operation byte followed by a length byte and that many
-// bytes of argument.
+// The input is a script. Its first two bytes size the window image (0..255 x 0..255 pixels:
+// every line of 254 cells is wider, and the painting stays quick); then each step is one
+// operation byte followed by a length byte and that many bytes of argument.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +41,7 @@ void Check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Script script{data, data + size};
-  const int width = script.Byte() * 2, height = script.Byte() * 2;
+  const int width = script.Byte(), height = script.Byte();
   gfx::Bitmap backBuffer(width + 16, height + 16);
   backBuffer.Fill(gfx::Rgb(40, 40, 40));
   gfx::Bitmap image(width, height);
