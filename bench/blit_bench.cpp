@@ -62,6 +62,19 @@ void BM_MaskAndSprite16(benchmark::State& state) {
 }
 BENCHMARK(BM_MaskAndSprite16);
 
+// The same 2 x 16 rows of 64 bytes, copied.
+void BM_MaskAndSpriteRowsMemcpy(benchmark::State& state) {
+  auto frame = Pattern(BufferWidth, BufferHeight, 3);
+  auto mask = Pattern(16, 16, 4);
+  auto sprite = Pattern(16, 16, 5);
+  for (auto _ : state) {
+    for (const gfx::Bitmap* source : {mask.get(), sprite.get()})
+      for (int y = 0; y < 16; ++y) std::memcpy(frame->Row(120 + y) + 100, source->Row(y), 64);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MaskAndSpriteRowsMemcpy);
+
 
 }  // namespace
 
@@ -69,13 +82,22 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+#if defined(__clang__)
+  const char* compiler = "clang";
+#else
+  const char* compiler = "GCC";
+#endif
   const double copy = reporter.TimeOf("BM_BufferCopySurfaces");
   const double memcpyTime = reporter.TimeOf("BM_BufferMemcpy");
+  const double pair = reporter.TimeOf("BM_MaskAndSprite16");
+  const double pairRows = reporter.TimeOf("BM_MaskAndSpriteRowsMemcpy");
+  // Table rows for scripts/bench.sh.
   if (memcpyTime > 0)
-    std::printf("full-buffer SRCCOPY / memcpy of 753,664 bytes: %.2f (target <= 1.30)\n",
-                copy / memcpyTime);
-  std::printf("16 x 16 mask and sprite pair: %.0f ns (target < 200 ns)\n",
-              reporter.TimeOf("BM_MaskAndSprite16"));
+    std::printf("| full-buffer SRCCOPY, %s | %.1f us | <= 1.30 x memcpy | %.2f x memcpy of 753,664 "
+                "bytes |\n", compiler, copy / 1e3, copy / memcpyTime);
+  if (pairRows > 0)
+    std::printf("| 16 x 16 mask-and-sprite pair, %s | %.0f ns | <= 150 ns | %.1f x memcpy of its "
+                "rows (%.0f ns) |\n", compiler, pair, pair / pairRows, pairRows);
   benchmark::Shutdown();
   return 0;
 }

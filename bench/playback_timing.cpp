@@ -1,6 +1,7 @@
-// Measures the playback on the demo data, headless: the frame periods of a paced run of
-// area 16 against the 34/34/33 ms schedule with its CPU share, and the frame rate of an
-// unpaced run of area 1. Usage: playback_timing [--skip-paced]
+// Measures the playback on the demo data: the frame periods of a paced run of area 16 against
+// the 34/34/33 ms schedule with its CPU share, and the frame rate of an unpaced run of area 1,
+// both drawing into memory; or, with --window, the paced run alone in the real window (which
+// needs a display). Usage: playback_timing [--skip-paced | --window]
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -14,32 +15,13 @@
 #include "bench/demo_folder_for_bench.h"
 #include "core/playback.h"
 #include "core/viewer.h"
-#include "tests/support/fake_window_canvas.h"
+#include "bench/present_timing.h"
+#include "platform/console_window.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using Clock = PresentClock;
 
 namespace {
-
-// Records the moment of every present.
-class TimedCanvas final : public gfx::WindowCanvas {
- public:
-  gfx::Bitmap& WindowImage() override { return inner.windowImage; }
-  gfx::Bitmap& BackBuffer() override { return inner.backBuffer; }
-  std::mutex& CanvasLock() override { return inner.mutex; }
-  void WindowImageChanged() override {
-    if (recording) presents.push_back(Clock::now());
-  }
-  FakeWindowCanvas inner{512, 480, 1280, 1024};
-  std::vector<Clock::time_point> presents;
-  bool recording = false;
-};
-
-class NoProgress final : public TextOutput {
- public:
-  void SetTextPosition(int, int) override {}
-  void PrintText(std::string_view) override {}
-};
 
 double CpuSeconds() {
   rusage usage{};
@@ -56,7 +38,7 @@ std::unique_ptr<Viewer> LoadedViewer(const fs::path& folder, TimedCanvas& canvas
   return viewer;
 }
 
-void PacedAreaSixteen(const fs::path& folder, TimedCanvas& canvas) {
+void PacedAreaSixteen(const fs::path& folder, TimedCanvas& canvas, const char* where) {
   const std::unique_ptr<Viewer> viewer = LoadedViewer(folder, canvas, false);
   canvas.presents.clear();
   canvas.recording = true;
@@ -67,27 +49,21 @@ void PacedAreaSixteen(const fs::path& folder, TimedCanvas& canvas) {
   const double cpu = CpuSeconds() - cpuBefore;
   canvas.recording = false;
 
-  // The first frame's wait finds the deadline behind and restarts the schedule, so present 1
-  // follows present 0 at once; from present 1 on, present i follows frame i-1's wait, whose
-  // cadence phase is i mod 3 (33 ms at phase 0, else 34 ms).
   const auto& t = canvas.presents;
   if (t.size() < 3) return;
-  std::vector<double> deviations;
-  double expected = 0;  // ms after present 1
-  for (std::size_t i = 2; i < t.size(); ++i) {
-    expected += i % 3 == 0 ? 33 : 34;
-    const double actual = std::chrono::duration<double, std::milli>(t[i] - t[1]).count();
-    deviations.push_back(std::fabs(actual - expected));
-  }
+  const std::vector<double> deviations = ScheduleDeviations(t);
   const double meanPeriod =
       std::chrono::duration<double, std::milli>(t.back() - t[1]).count() / (t.size() - 2);
-  std::sort(deviations.begin(), deviations.end());
-  const double p99 = deviations[static_cast<std::size_t>(0.99 * (deviations.size() - 1))];
-  std::printf("paced area 16: %zu frames in %.2f s\n", t.size(), wall);
+  const double p99 = Percentile99(deviations);
+  std::printf("paced area 16%s: %zu frames in %.2f s\n", where, t.size(), wall);
   std::printf("  mean frame period %.3f ms (nominal 33.667 ms, off by %.3f %%; target within 0.5 %%)\n",
               meanPeriod, 100.0 * std::fabs(meanPeriod - 101.0 / 3) / (101.0 / 3));
   std::printf("  99th percentile of the deviation from the schedule %.3f ms (target < 2 ms)\n", p99);
   std::printf("  CPU time %.3f s = %.2f %% of wall time (target < 5 %%)\n", cpu, 100 * cpu / wall);
+  // The table row that scripts/bench.sh collects.
+  std::printf("| paced area 16%s: CPU, p99 deviation | %.2f %% of a core, %.3f ms | <= 3 %%, <= 1 ms "
+              "| mean period %.3f ms of 33.667 |\n",
+              where, 100 * cpu / wall, p99, meanPeriod);
 }
 
 void UnpacedAreaOne(const fs::path& folder, TimedCanvas& canvas) {
@@ -106,10 +82,27 @@ void UnpacedAreaOne(const fs::path& folder, TimedCanvas& canvas) {
 
 int main(int argc, char** argv) {
   const bool skipPaced = argc > 1 && std::strcmp(argv[1], "--skip-paced") == 0;
+  const bool inWindow = argc > 1 && std::strcmp(argv[1], "--window") == 0;
+  std::unique_ptr<gfx::ConsoleWindow> window;
+  if (inWindow) {
+    window = gfx::CreateWindowedConsole();
+    if (!window) {
+      std::fprintf(stderr, "playback_timing: no display\n");
+      return 1;
+    }
+    window->Start();
+    window->WaitUntilReady();
+  }
   const fs::path folder = MakeBenchDemoFolder("playback-timing");
-  TimedCanvas canvas;
-  UnpacedAreaOne(folder, canvas);
-  if (!skipPaced) PacedAreaSixteen(folder, canvas);
+  if (inWindow) {
+    TimedCanvas canvas(*window);
+    PacedAreaSixteen(folder, canvas, " in the window");
+  } else {
+    FakeWindowCanvas memory{512, 480, 1280, 1024};
+    TimedCanvas canvas(memory);
+    UnpacedAreaOne(folder, canvas);
+    if (!skipPaced) PacedAreaSixteen(folder, canvas, "");
+  }
   fs::remove_all(folder);
   return 0;
 }

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int MaskPollMs = 10;
 constexpr gfx::Colorref MaskWhite = 0xFFFFFF;
 
 char Digit(int value) { return static_cast<char>('0' + value % 10); }
@@ -58,7 +57,10 @@ class MaskSaveFailures final : public gfx::MessageBoxPresenter {
     }
     next_.ShowError(caption, text);
   }
-  void CountUnsaved() { ++unsaved_; }
+  // A mask staged for writing, or one that failed at once.
+  void Staged(bool staged) { staged ? ++staged_ : ++unsaved_; }
+  // How many of the staged masks the batch wrote.
+  void Committed(int written) { unsaved_ += staged_ - written; }
   void Report(const std::string& folder) const {
     if (unsaved_ == 0) return;
     std::fprintf(stderr, "korvane-map: %d %s not saved in %s\n", unsaved_,
@@ -69,11 +71,12 @@ class MaskSaveFailures final : public gfx::MessageBoxPresenter {
   gfx::MessageBoxPresenter& next_;
   std::mutex lock_;  // boxes may come from any thread
   std::set<std::pair<std::string, std::string>> shown_;
+  int staged_ = 0;
   int unsaved_ = 0;
 };
 
 void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check,
-                MaskSaveFailures& saveFailures) {
+                gfx::AtomicWriteBatch& newMasks, MaskSaveFailures& saveFailures) {
   ViewerSurfaces& s = viewer.surfaces;
   const std::string imageFile = SpriteFileName(number, variant);
   const std::string maskFile = MaskFileName(number, variant);
@@ -95,7 +98,7 @@ void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check,
     if (s.MaskWorkSurface.Load(imageName.c_str()) == 1) {
       GenerateMask(viewer);
       mask.CreateFromSurface(0, 0, image.Width(), image.Height(), s.FrameBuffer);
-      if (mask.SaveBitmapFile(maskName.c_str()) != 1) saveFailures.CountUnsaved();
+      saveFailures.Staged(mask.StageBitmapFile(maskName.c_str(), newMasks) == 1);
     }
   }
   mask.BindToWindow(viewer.window);
@@ -138,8 +141,7 @@ std::string GlyphFileName(int glyph) {
 
 void GenerateMask(Viewer& viewer) {
   PixelSurface& work = viewer.surfaces.MaskWorkSurface;
-  while (work.IsPixelCacheReady() != 1)
-    std::this_thread::sleep_for(std::chrono::milliseconds(MaskPollMs));
+  work.WaitForPixelCache();
   const int width = work.Width();
   const int height = work.Height();
   for (int y = 0; y < height; ++y)
@@ -161,11 +163,14 @@ void LoadAssets(Viewer& viewer, AssetCheck* check) {
   for (int tile = 0; tile < TileCount; ++tile)
     LoadCollectionEntry(viewer, s.TileSet[tile], TileFileName(tile), check, &AssetCheck::tiles);
   {
+    // New masks are written as they are made and made durable together once all are written.
     // A check writes nothing, so it has no saves to fail.
     MaskSaveFailures saveFailures;
+    gfx::AtomicWriteBatch newMasks;
     for (int number = 1; number <= LoadedSpriteNumbers; ++number)
       for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
-        LoadSprite(viewer, number, variant, check, saveFailures);
+        LoadSprite(viewer, number, variant, check, newMasks, saveFailures);
+    saveFailures.Committed(CommitBitmapFiles(newMasks));
     saveFailures.Report(InFolder(viewer, "bmp/msk"));
   }
   // Glyphs 100 and up load the files of glyphs 0 to 99 again: those are tallied once.

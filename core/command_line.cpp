@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/video_recorder.h"
+
 namespace {
 
 bool ParseUnsigned(std::string_view text, std::uint64_t& value) {
@@ -23,12 +25,31 @@ bool ParseFrameList(std::string_view text, std::vector<std::uint64_t>& frames) {
   }
 }
 
+// A-B, both inclusive, A no later than B.
+bool ParseFrameRange(std::string_view text, std::uint64_t& first, std::uint64_t& last) {
+  const std::size_t dash = text.find('-');
+  return dash != std::string_view::npos && ParseUnsigned(text.substr(0, dash), first) &&
+         ParseUnsigned(text.substr(dash + 1), last) && first <= last;
+}
+
 }  // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options, std::string& error) {
   for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+    std::string_view arg = argv[i];
+    std::string_view joined;  // the value of --name=value
+    bool hasJoined = false;
+    if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
+      joined = arg.substr(equals + 1);
+      arg = arg.substr(0, equals);
+      hasJoined = true;
+    }
     auto value = [&](std::string_view& out) {
+      if (hasJoined) {
+        hasJoined = false;
+        out = joined;
+        return true;
+      }
       if (i + 1 >= argc) {
         error = std::string(arg) + " needs a value";
         return false;
@@ -69,8 +90,30 @@ bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options,
         error = "--escape-at needs frame numbers separated by commas";
         return false;
       }
+    } else if (arg == "--record") {
+      if (!value(text)) return false;
+      options.recordPath = text;
+    } else if (arg == "--record-scale") {
+      if (!value(text)) return false;
+      std::uint64_t scale = 0;
+      if (!ParseUnsigned(text, scale) || scale < 1 || scale > gfx::RecordingOptions::MaxScale) {
+        error = "--record-scale needs a whole number from 1 to " +
+                std::to_string(gfx::RecordingOptions::MaxScale);
+        return false;
+      }
+      options.recordScale = static_cast<int>(scale);
+    } else if (arg == "--record-frames") {
+      if (!value(text)) return false;
+      if (!ParseFrameRange(text, options.recordFirst, options.recordLast)) {
+        error = "--record-frames needs two frame numbers A-B, A no later than B";
+        return false;
+      }
     } else {
       error = "unknown option " + std::string(arg);
+      return false;
+    }
+    if (hasJoined) {
+      error = std::string(arg) + " takes no value";
       return false;
     }
   }
@@ -95,14 +138,23 @@ std::string HelpText() {
          "                      error or warning, 1 otherwise\n"
          "  --json              with --check: the report as one JSON document\n"
          "  --capture DIR       write presented frames as DIR/frame-NNNNNN.png; a frame\n"
-         "                      that cannot be written stops the capture, and the viewer\n"
-         "                      plays on and ends with status 3\n"
+         "                      takes about 45 KB of disk, so every frame of the longest\n"
+         "                      area (1, about 30,000 frames) needs about 1.4 GB. A frame\n"
+         "                      that cannot be written stops the capture; the viewer plays\n"
+         "                      on and ends with status 1\n"
          "  --capture-every N   capture every Nth presented frame (default 1)\n"
          "  --escape-at K[,K...]  headless only: press Escape when K frames have been\n"
          "                      presented, holding it for one frame (34 ms); while paused,\n"
          "                      every 34 ms without a frame counts as one, so 100,130 pauses\n"
          "                      at frame 100 for about a second; a pause that no press\n"
          "                      ends lasts until the end of input\n"
+         "  --record FILE       record the presented frames as a video, by FILE's ending:\n"
+         "                      .mkv lossless, .mp4 H.264 for sharing, .gif an animated\n"
+         "                      GIF for short clips; paused time is not recorded\n"
+         "  --record-scale N    enlarge the recorded frames N times, 1 to 8 (default 2 for\n"
+         "                      .mp4, 1 otherwise)\n"
+         "  --record-frames A-B record only frames A to B, numbered as --capture names them\n"
          "  --version           print the version\n"
-         "  --help              print this help\n";
+         "  --help              print this help\n"
+         "An option's value may also be joined to it with =, as in --record=area.mkv.\n";
 }

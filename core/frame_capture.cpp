@@ -1,28 +1,35 @@
-// Frame capture: every Nth presented frame as a numbered PNG file.
+// Frame capture: file names by frame number, the PNG files written by a queue of workers.
 #include "core/frame_capture.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
 #include <utility>
 
-#include "platform/png_writer.h"
 #include "platform/process_end.h"
 
 CaptureSink::CaptureSink(std::string folder, std::uint32_t every)
-    : folder_(std::move(folder)), every_(every == 0 ? 1 : every) {}
+    : folder_(std::move(folder)),
+      every_(every == 0 ? 1 : every),
+      queue_(PngFrameQueue::DefaultWorkers(), 0,
+             [this](const std::string& path, const std::string& reason) {
+               OnFailure(path, reason);
+             }) {}
+
+// A folder that refused one frame refuses the next: one line, not one per frame. Frames
+// already queued may fail after it and say nothing.
+void CaptureSink::OnFailure(const std::string& path, const std::string& reason) {
+  if (stopped_.exchange(true)) return;
+  std::fprintf(stderr, "korvane-map: cannot write %s: %s; capture stopped\n", path.c_str(),
+               reason.c_str());
+  gfx::ProcessExitStatus() = CaptureFailedStatus;
+}
 
 void CaptureSink::OnFrame(const FrameInfo& info, const gfx::Bitmap& frame) {
   const std::uint64_t k = info.frameNumber;
-  if (stopped_ || k % every_ != 0) return;
+  if (stopped_.load() || k % every_ != 0) return;
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(k));
-  const std::string path = (std::filesystem::path(folder_) / name).string();
-  std::error_code error;
-  if (gfx::WritePng(frame, path, &error)) return;
-  // A folder that refused one frame refuses the next: one line, not one per frame.
-  stopped_ = true;
-  std::fprintf(stderr, "korvane-map: cannot write %s: %s; capture stopped\n", path.c_str(),
-               error ? error.message().c_str() : "unknown error");
-  gfx::SetProcessEndStatus(CaptureFailedStatus);
+  queue_.Push(frame, (std::filesystem::path(folder_) / name).string());
 }
+
+void CaptureSink::Finish() { queue_.Drain(); }

@@ -73,6 +73,7 @@ void DrawBox(Viewer& viewer, std::int32_t x1, std::int32_t y1, bool relative, st
   } else if (gfx::WindowCanvas* window = viewer.window) {
     {
       std::lock_guard<std::mutex> guard(window->CanvasLock());
+      window->SettlePresent();
       DrawShape(window->WindowImage(), x1, y1, x2, y2, colour, style, fill);
       DrawShape(window->BackBuffer(), x1, y1, x2, y2, colour, style, fill);
     }

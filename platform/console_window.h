@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/window_canvas.h"
@@ -23,6 +24,11 @@ class ConsoleWindow : public WindowCanvas {
   // Starts the window thread. The ready flag is set once the window has been painted.
   virtual void Start() = 0;
   virtual bool IsReady() const = 0;
+  // Returns once IsReady() holds. Backends that know the moment wake the caller then; this
+  // fallback only gives the processor away between looks.
+  virtual void WaitUntilReady() {
+    while (!IsReady()) std::this_thread::yield();
+  }
 
   // Window management used once at start-up.
   virtual void SetTitle(std::string_view title) = 0;

@@ -60,4 +60,38 @@ int RemoveLeftoverTemporaries(const char* folder);
 // The temporary name for a target, as the writer makes it.
 std::string TemporaryNameFor(const std::string& target, long pid, unsigned serial);
 
+// Atomic replaces of many files that pay for durability once. Stage writes a file's temporary
+// in full (a Create or Write failure is reported at once, with the temporary gone); Commit
+// makes every staged temporary durable together, syncing them side by side so that the file
+// system joins them into few journal commits, and only then renames each over its target,
+// in the order staged. Temporaries never committed go with the batch.
+class AtomicWriteBatch {
+ public:
+  struct Outcome {
+    std::string path;
+    AtomicWriteStep step;  // Done, Finish (not made durable or not closed) or Replace
+  };
+
+  AtomicWriteBatch() = default;
+  ~AtomicWriteBatch();
+  AtomicWriteBatch(const AtomicWriteBatch&) = delete;
+  AtomicWriteBatch& operator=(const AtomicWriteBatch&) = delete;
+
+  AtomicWriteResult Stage(const char* path, std::span<const std::span<const std::uint8_t>> parts);
+  // One outcome a staged file, in the order staged; the batch is empty afterwards.
+  std::vector<Outcome> Commit();
+
+ private:
+  struct Staged {
+    std::string target;
+    std::string temporary;
+    int fd = -1;          // open until synced
+    bool durable = true;  // false once its sync or close failed
+  };
+  // Syncs and closes the temporaries still open.
+  void SyncOpen();
+
+  std::vector<Staged> staged_;
+};
+
 }  // namespace gfx

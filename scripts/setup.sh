@@ -10,6 +10,7 @@ KORVANE_PACKAGES=(
   cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev libgif-dev libjpeg62-turbo-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-ipafont-gothic
   xvfb xdotool x11-utils imagemagick
   # The check's JSON test reads the report with python3; the data-format picture's labels need a font.
@@ -52,4 +53,7 @@ korvane_build() {
 }
 
 korvane_install_packages
-korvane_build "$KORVANE_BUILD" -DKORVANE_FUZZ=ON -DKORVANE_TSAN_TESTS=ON
+# Scripts with build folders of their own set KORVANE_PACKAGES_ONLY=1.
+if [ "${KORVANE_PACKAGES_ONLY:-0}" != 1 ]; then
+  korvane_build "$KORVANE_BUILD" -DKORVANE_FUZZ=ON -DKORVANE_TSAN_TESTS=ON
+fi

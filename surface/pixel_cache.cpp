@@ -3,7 +3,6 @@
 #include <chrono>
 #include <new>
 #include <string_view>
-#include <thread>
 
 #include "platform/gfx/blit.h"
 #include "platform/message_box.h"
@@ -90,11 +89,9 @@ bool PixelSurface::PauseAfterRow() {
   const std::int32_t delay = rowDelay_.load();
   std::unique_lock<std::mutex> guard(stopLock_);
   if (stopRequested_) return false;
-  if (delay <= 0) {
-    guard.unlock();
-    std::this_thread::yield();
-    return true;
-  }
+  // No delay, no pause: giving the processor away after each row only made loading wait on
+  // the scheduler.
+  if (delay <= 0) return true;
   return !stopSignal_.wait_for(guard, std::chrono::milliseconds(delay),
                                [this] { return stopRequested_; });
 }
@@ -138,9 +135,17 @@ int PixelSurface::IsPixelCacheReady() {
   return ready_;
 }
 
+void PixelSurface::WaitForPixelCache() {
+  std::unique_lock<std::mutex> guard(lock_);
+  readyChanged_.wait(guard, [this] { return ready_ == 1; });
+}
+
 void PixelSurface::SetReady(std::int32_t flag) {
-  std::lock_guard<std::mutex> guard(lock_);
-  ready_ = flag;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    ready_ = flag;
+  }
+  readyChanged_.notify_all();
 }
 
 gfx::Colorref PixelSurface::PixelAt(int x, int y) {

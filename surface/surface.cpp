@@ -15,11 +15,14 @@ bool IsCanvasImage(gfx::WindowCanvas* window, const gfx::Bitmap* image) {
   return window != nullptr && (image == &window->WindowImage() || image == &window->BackBuffer());
 }
 
-// Takes the window's lock only when the image belongs to the window.
+// Takes the window's lock only when the image belongs to the window, and brings in a present
+// the window holds back before the image is used.
 std::optional<std::unique_lock<std::mutex>> LockFor(gfx::WindowCanvas* window,
                                                     const gfx::Bitmap* image) {
   if (!IsCanvasImage(window, image)) return std::nullopt;
-  return std::unique_lock<std::mutex>(window->CanvasLock());
+  std::unique_lock<std::mutex> guard(window->CanvasLock());
+  window->SettlePresent();
+  return guard;
 }
 
 }  // namespace
@@ -29,6 +32,15 @@ int Surface::BindToWindow(gfx::WindowCanvas* window) {
   backBuffer_ = window != nullptr ? &window->BackBuffer() : nullptr;
   useBackBuffer_ = 1;
   return 1;
+}
+
+void Surface::DeleteImage() {
+  // The window may still hold a present of this image by reference.
+  if (bitmap_ && window_ != nullptr) {
+    std::lock_guard<std::mutex> guard(window_->CanvasLock());
+    window_->SettlePresent();
+  }
+  bitmap_.reset();
 }
 
 void Surface::SetImage(std::unique_ptr<gfx::Bitmap> image) {
@@ -97,6 +109,13 @@ int Surface::DrawTo(int x, int y, int width, int height, std::uint32_t rop,
   const int imageHeight = bitmap_->Height();
   ResolveDrawSize(width, height, imageWidth, imageHeight);
 
+  // An unscaled copy onto a window that nothing shows is handed over by reference.
+  if (targetContext == nullptr && window_ != nullptr && rop == gfx::RopSrcCopy &&
+      width == imageWidth && height == imageHeight &&
+      window_->PresentLater(*bitmap_, x, y, useBackBuffer_ && backBuffer_ != nullptr)) {
+    window_->WindowImageChanged();
+    return 1;
+  }
   gfx::Bitmap* target = targetContext;
   if (target == nullptr && window_ != nullptr) target = &window_->WindowImage();
   if (target == nullptr) return 0;
@@ -144,7 +163,10 @@ void Surface::PutPixelOn(int x, int y, gfx::Colorref colour, DrawContext targetC
   if (target == nullptr && !repeat) return;
   {
     std::optional<std::unique_lock<std::mutex>> guard;
-    if (IsCanvasImage(window_, target) || repeat) guard.emplace(window_->CanvasLock());
+    if (IsCanvasImage(window_, target) || repeat) {
+      guard.emplace(window_->CanvasLock());
+      window_->SettlePresent();
+    }
     if (target != nullptr) target->SetPixel(x, y, colour);
     if (repeat) backBuffer_->SetPixel(x, y, colour);
   }

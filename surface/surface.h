@@ -19,6 +19,10 @@
 // window's images. nullptr stands for the window itself.
 using DrawContext = gfx::Bitmap*;
 
+namespace gfx {
+class AtomicWriteBatch;
+}
+
 class Surface {
  public:
   Surface() = default;
@@ -34,7 +38,7 @@ class Surface {
   gfx::Bitmap* Bitmap() const { return bitmap_.get(); }
   int Width() const { return bitmap_ ? bitmap_->Width() : 0; }
   int Height() const { return bitmap_ ? bitmap_->Height() : 0; }
-  void DeleteImage() { bitmap_.reset(); }
+  void DeleteImage();
   void SetImage(std::unique_ptr<gfx::Bitmap> image);
 
   int CreateFromWindowRegion(int x, int y, int width, int height);
@@ -42,6 +46,8 @@ class Surface {
   int CreateFromRegion(int x, int y, int width, int height, const gfx::Bitmap* sourceContext);
   int LoadBitmapFile(const char* path);
   int SaveBitmapFile(const char* path);
+  // As SaveBitmapFile, with the file staged in `batch` and put in place by its commit.
+  int StageBitmapFile(const char* path, gfx::AtomicWriteBatch& batch);
   int WriteBitmapFile(const gfx::Bitmap* image, const char* path, std::int16_t bitCount);
 
   int DrawTo(int x, int y, int width, int height, std::uint32_t rop, DrawContext targetContext);
@@ -60,6 +66,10 @@ class Surface {
   gfx::Bitmap* backBuffer_ = nullptr;
   std::int32_t useBackBuffer_ = 0;
 };
+
+// Commits the staged files, showing each failure's message as SaveBitmapFile does; returns how
+// many were put in place.
+int CommitBitmapFiles(gfx::AtomicWriteBatch& batch);
 
 // A Surface that loads image files through its ImageFile and caches its pixels. The cache is
 // filled by at most one worker, a job on a shared pool of threads, which reads its own copy of
@@ -83,6 +93,8 @@ class PixelSurface : public Surface {
   static void PixelWorker(PixelSurface* surface);
   int SetRowDelay(std::int32_t milliseconds);
   int IsPixelCacheReady();
+  // Returns once the cache is ready; the worker that fills it wakes the caller.
+  void WaitForPixelCache();
   void SetReady(std::int32_t flag);
   gfx::Colorref PixelAt(int x, int y);
   // True from the start of a worker until it is stopped or the image released.
@@ -103,6 +115,7 @@ class PixelSurface : public Surface {
   std::unique_ptr<gfx::Colorref[]> pixels_;
   std::int32_t ready_ = 0;  // guarded by lock_
   std::mutex lock_;
+  std::condition_variable readyChanged_;  // ready_ became 1
   // The worker's job on its pool, in place of a thread handle; none while no worker was
   // started. Its number stands for a thread id.
   gfx::JobHandle worker_;

@@ -3,6 +3,7 @@
 #include "platform/gfx/blit.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -43,19 +44,32 @@ inline void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int n) {
   std::memmove(dst, src, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
 }
 
+template <RowOp Op>
+inline std::uint32_t CombinePixel(const Minterms& m, std::uint32_t s, std::uint32_t d) {
+  if constexpr (Op == RowOp::And) {
+    return d & s;
+  } else if constexpr (Op == RowOp::Or) {
+    return d | s;
+  } else {
+    return Combine(m, s, d);
+  }
+}
+
+// Pixels per block of the row loops: two SSE or one AVX register of pixels.
+constexpr int BlockPixels = 8;
+
 // The other operations never see overlapping rows (a blit within one bitmap reads a copy);
-// saying so lets the compiler drop its per-row overlap checks.
+// saying so lets the compiler drop its per-row overlap checks. The row goes in blocks of a
+// fixed size, then a tail: a loop of known length is vectorised by clang and GCC alike at -O2,
+// where GCC's cheap cost model leaves a loop of unknown length scalar.
 template <RowOp Op>
 inline void CombineRow(const Minterms& m, std::uint32_t* __restrict dst,
                        const std::uint32_t* __restrict src, int n) {
   static_assert(Op != RowOp::Copy, "copies go through CopyRow");
-  if constexpr (Op == RowOp::And) {
-    for (int i = 0; i < n; ++i) dst[i] &= src[i];
-  } else if constexpr (Op == RowOp::Or) {
-    for (int i = 0; i < n; ++i) dst[i] |= src[i];
-  } else {
-    for (int i = 0; i < n; ++i) dst[i] = Combine(m, src[i], dst[i]);
-  }
+  int i = 0;
+  for (; i + BlockPixels <= n; i += BlockPixels)
+    for (int k = 0; k < BlockPixels; ++k) dst[i + k] = CombinePixel<Op>(m, src[i + k], dst[i + k]);
+  for (; i < n; ++i) dst[i] = CombinePixel<Op>(m, src[i], dst[i]);
 }
 
 // Unscaled: destination = source + offset, clipped against source, `to` and target.
@@ -88,11 +102,15 @@ void UnscaledBlit(Bitmap& target, Rect to, const Bitmap& source, Rect from, cons
       return;
     }
   }
+  // Row pointers step by the bitmaps' widths rather than being worked out again each row.
   const bool upward = &target == &source && offsetY > 0;
-  for (long long i = 0; i < bottom - top; ++i) {
-    const int sy = static_cast<int>(upward ? bottom - 1 - i : top + i);
-    std::uint32_t* dst = target.Row(sy + offsetY) + sx + offsetX;
-    const std::uint32_t* src = source.Row(sy) + sx;
+  const int rows = static_cast<int>(bottom - top);
+  const int firstY = static_cast<int>(upward ? bottom - 1 : top);
+  std::uint32_t* dst = target.Row(firstY + offsetY) + sx + offsetX;
+  const std::uint32_t* src = source.Row(firstY) + sx;
+  const std::ptrdiff_t dstStep = upward ? -std::ptrdiff_t{target.Width()} : target.Width();
+  const std::ptrdiff_t srcStep = upward ? -std::ptrdiff_t{source.Width()} : source.Width();
+  for (int i = 0; i < rows; ++i, dst += dstStep, src += srcStep) {
     if constexpr (Op == RowOp::Copy) {
       CopyRow(dst, src, width);
     } else {

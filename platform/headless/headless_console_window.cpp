@@ -8,7 +8,9 @@
 #include <csignal>
 #include <mutex>
 #include <string>
+#include <utility>
 
+#include "platform/gfx/blit.h"
 #include "platform/clock.h"
 #include "platform/console_window.h"
 #include "platform/escape_schedule.h"
@@ -42,6 +44,7 @@ class HeadlessConsoleWindow final : public ConsoleWindow {
 
   void Start() override {
     std::lock_guard lock(canvas_);
+    SettleLocked();
     painter_.Paint(windowImage_, backBuffer_, text_, false, true);
     ready_ = true;
   }
@@ -54,6 +57,7 @@ class HeadlessConsoleWindow final : public ConsoleWindow {
     // Without a frame the client area is the whole outer size.
     std::lock_guard lock(canvas_);
     if (outerWidth == windowImage_.Width() && outerHeight == windowImage_.Height()) return;
+    SettleLocked();
     windowImage_ = Bitmap(outerWidth, outerHeight);
     text_.SetVisibleLines(outerHeight / TextLineHeight);
     painter_.Paint(windowImage_, backBuffer_, text_, false, true);
@@ -61,6 +65,7 @@ class HeadlessConsoleWindow final : public ConsoleWindow {
 
   void ClearConsole(int mode) override {
     std::lock_guard lock(canvas_);
+    SettleLocked();
     ApplyClearConsole(mode, text_, backBuffer_);
     painter_.Paint(windowImage_, backBuffer_, text_, false, true);
   }
@@ -68,6 +73,7 @@ class HeadlessConsoleWindow final : public ConsoleWindow {
   void SetTextPosition(int column, int line) override {
     std::lock_guard lock(canvas_);
     text_.SetPosition(column, line);
+    SettleLocked();
     painter_.Paint(windowImage_, backBuffer_, text_, false, false);
   }
 
@@ -75,6 +81,7 @@ class HeadlessConsoleWindow final : public ConsoleWindow {
     {
       std::lock_guard lock(canvas_);
       text_.Print(text);
+      SettleLocked();
       painter_.Paint(windowImage_, backBuffer_, text_, false, false);
     }
     Mirror(text);
@@ -110,7 +117,35 @@ class HeadlessConsoleWindow final : public ConsoleWindow {
     escape_.OnPresent();
   }
 
+  // Nothing shows these images: a present is kept as a reference and copied in only when the
+  // text layer or a drawing next uses them.
+  bool PresentLater(const Bitmap& source, int x, int y, bool withBackBuffer) override {
+    std::lock_guard lock(canvas_);
+    const bool replaces = pending_.source != nullptr && pending_.source->Width() == source.Width() &&
+                          pending_.source->Height() == source.Height() && pending_.x == x &&
+                          pending_.y == y && (withBackBuffer || !pending_.withBackBuffer);
+    if (!replaces) SettleLocked();
+    pending_ = {&source, x, y, withBackBuffer};
+    return true;
+  }
+  void SettlePresent() override { SettleLocked(); }
+
  private:
+  struct PendingPresent {
+    const Bitmap* source = nullptr;
+    int x = 0;
+    int y = 0;
+    bool withBackBuffer = false;
+  };
+
+  // With canvas_ held.
+  void SettleLocked() {
+    if (pending_.source == nullptr) return;
+    const PendingPresent present = std::exchange(pending_, {});
+    Blit(windowImage_, present.x, present.y, *present.source, RopSrcCopy);
+    if (present.withBackBuffer) Blit(backBuffer_, present.x, present.y, *present.source, RopSrcCopy);
+  }
+
   // The bytes up to the next LF, a CR before it dropped; the end of input with nothing
   // read closes the window, a last line without LF still counts as entered.
   std::string CollectLine() {
@@ -129,6 +164,7 @@ class HeadlessConsoleWindow final : public ConsoleWindow {
       ClearLineInput(input);
       TypeIntoLine(input, text_, typed);
       text_.Print("\r\n");
+      SettleLocked();
       painter_.Paint(windowImage_, backBuffer_, text_, false, false);
       line = std::move(input.text);
     }
@@ -152,6 +188,7 @@ class HeadlessConsoleWindow final : public ConsoleWindow {
   std::mutex canvas_;
   Bitmap backBuffer_;
   Bitmap windowImage_;
+  PendingPresent pending_;  // under canvas_
   TextLayer text_;
   TextPainter painter_;  // no font: cells show as black boxes
   FdReader input_;

@@ -19,10 +19,7 @@ namespace gfx {
 namespace {
 std::mutex endHookLock;
 std::function<void()> endHook;
-std::atomic<int> endStatus{0};
 }  // namespace
-
-void SetProcessEndStatus(int status) { endStatus.store(status); }
 
 void SetProcessEndHook(std::function<void()> hook) {
   std::lock_guard<std::mutex> guard(endHookLock);
@@ -41,7 +38,7 @@ void EndProcessNow() {
   // _exit skips the sanitizer's own check at exit; a leak found here ends with its status.
   __lsan_do_leak_check();
 #endif
-  _exit(endStatus.load());
+  _exit(ProcessExitStatus().load());
 }
 
 }  // namespace gfx

@@ -74,6 +74,10 @@ class SdlConsoleWindow final : public ConsoleWindow {
     RunOnWindowThread([this] { SDL_ShowWindow(window_); });
   }
   bool IsReady() const override { return ready_; }
+  void WaitUntilReady() override {
+    std::unique_lock lock(readyLock_);
+    readyChanged_.wait(lock, [this] { return ready_.load(); });
+  }
 
   void SetTitle(std::string_view title) override {
     const std::string text(title);
@@ -192,6 +196,9 @@ class SdlConsoleWindow final : public ConsoleWindow {
     windowThread_ = std::this_thread::get_id();
     // Ctrl+C in a terminal keeps its usual meaning.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window surface is a plain shared-memory image. SDL would otherwise present it through
+    // an OpenGL texture, which without a GPU is software GL costing several times the frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     InstallX11ErrorHandlers();
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || !ShowsOnAScreen() || !CreateWindow()) {
       SDL_Quit();
@@ -343,7 +350,11 @@ class SdlConsoleWindow final : public ConsoleWindow {
       painter_.Paint(windowImage_, backBuffer_, text_, caretVisible_, true);
     }
     Upload();
-    ready_ = true;
+    {
+      std::lock_guard lock(readyLock_);
+      ready_ = true;
+    }
+    readyChanged_.notify_all();
   }
 
   void Upload() {
@@ -420,6 +431,9 @@ class SdlConsoleWindow final : public ConsoleWindow {
   TextPainter painter_;
   LineInput line_;
   bool caretVisible_ = false;
+
+  std::mutex readyLock_;
+  std::condition_variable readyChanged_;
 
   std::mutex tasksLock_;
   std::condition_variable tasksDone_;

@@ -14,16 +14,13 @@ EM_JS(int, KorvanePageDownloadPng, (const std::uint32_t* pixels, int width, int 
 
 namespace gfx {
 
-bool WritePng(const Bitmap& image, const std::string& path, std::error_code* error) {
+std::string WritePng(const Bitmap& image, const std::string& path) {
+  if (image.IsEmpty()) return "the image is empty";
   const std::size_t slash = path.find_last_of('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (!image.IsEmpty() &&
-      KorvanePageDownloadPng(image.Data(), image.Width(), image.Height(), name.c_str()) != 0) {
-    return true;
-  }
-  // An empty image, or a page that takes no downloads.
-  if (error) *error = std::make_error_code(std::errc::io_error);
-  return false;
+  if (KorvanePageDownloadPng(image.Data(), image.Width(), image.Height(), name.c_str()) == 0)
+    return "the page offers no downloads";
+  return "";
 }
 
 }  // namespace gfx

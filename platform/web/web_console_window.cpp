@@ -155,7 +155,7 @@ class WebConsoleWindow final : public ConsoleWindow {
     allowedFrames_ = allowed;
   }
   std::uint64_t PresentedFrames() const { return presentedFrames_; }
-  bool SaveScreenshot(const std::string& name) const { return WritePng(windowImage_, name); }
+  bool SaveScreenshot(const std::string& name) const { return WritePng(windowImage_, name).empty(); }
 
  private:
   std::string CollectLine() {

@@ -38,11 +38,36 @@ TEST(CommandLine, ReadsEveryOption) {
 TEST(CommandLine, RefusesBadInput) {
   const std::vector<std::vector<const char*>> bad = {
       {"--bogus"}, {"--data"}, {"--capture-every", "0"}, {"--capture-every", "x"},
-      {"--escape-at", "1,,2"}, {"--escape-at", "-1"}, {"--capture-every", "99999999999"}, {"--json"}};
+      {"--escape-at", "1,,2"}, {"--escape-at", "-1"}, {"--capture-every", "99999999999"}, {"--json"},
+      {"--record"}, {"--record-scale", "0"}, {"--record-scale", "9"}, {"--record-frames", "7"},
+      {"--record-frames", "9-8"}, {"--record-frames", "1-x"}, {"--record-frames=-5"},
+      {"--headless=yes"}};
   for (const auto& args : bad) {
     ViewerOptions o;
     std::string error;
     EXPECT_FALSE(Parse(args, o, error)) << args[0];
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(CommandLine, ReadsTheRecordingOptionsInBothForms) {
+  const std::vector<std::vector<const char*>> forms = {
+      {"--record", "a.gif", "--record-scale", "3", "--record-frames", "100-250"},
+      {"--record=a.gif", "--record-scale=3", "--record-frames=100-250"}};
+  for (const auto& args : forms) {
+    ViewerOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse(args, o, error)) << error;
+    EXPECT_EQ(o.recordPath, "a.gif");
+    EXPECT_EQ(o.recordScale, 3);
+    EXPECT_EQ(o.recordFirst, 100u);
+    EXPECT_EQ(o.recordLast, 250u);
+  }
+  ViewerOptions o;
+  std::string error;
+  ASSERT_TRUE(Parse({"--data=x=y", "--record-frames=5-5"}, o, error)) << error;
+  EXPECT_EQ(o.dataFolder, "x=y");  // only the first = splits
+  EXPECT_EQ(o.recordScale, 0);     // the format's default
+  EXPECT_EQ(o.recordFirst, 5u);
+  EXPECT_EQ(o.recordLast, 5u);
 }

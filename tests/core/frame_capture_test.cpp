@@ -18,6 +18,7 @@ TEST(CaptureSink, WritesEveryNthFrame) {
   CaptureSink sink(folder.Path().string(), 2);
   const gfx::Bitmap frame(16, 8);
   for (std::uint64_t k = 0; k < 5; ++k) sink.OnFrame({1, 0, 0, k}, frame);
+  sink.Finish();
   EXPECT_FALSE(sink.Stopped());
   EXPECT_EQ(folder.Listing(),
             (std::vector<std::string>{"frame-000000.png", "frame-000002.png", "frame-000004.png"}));
@@ -33,6 +34,7 @@ TEST(CaptureSink, FirstFailureStopsTheCaptureWithOneLineAndAFailingEndStatus) {
   {
     CaptureSink sink(folder, 1);
     for (std::uint64_t k = 0; k < 50; ++k) sink.OnFrame({1, 0, 0, k}, frame);
+    sink.Finish();
     EXPECT_TRUE(sink.Stopped());
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -42,10 +44,11 @@ TEST(CaptureSink, FirstFailureStopsTheCaptureWithOneLineAndAFailingEndStatus) {
       {
         CaptureSink sink(folder, 1);
         sink.OnFrame({1, 0, 0, 0}, frame);
+        sink.Finish();
         gfx::EndProcessNow();
       },
       ::testing::ExitedWithCode(CaptureFailedStatus), "capture stopped");
-  gfx::SetProcessEndStatus(0);  // the sink above set it for this process too
+  gfx::ProcessExitStatus() = 0;  // the sink above set it for this process too
 }
 
 }  // namespace

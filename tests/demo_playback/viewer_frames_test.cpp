@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_capture.h"
+#include "platform/png_writer.h"
 #include "core/playback.h"
 #include "core/viewer.h"
 #include "platform/png_writer.h"

@@ -268,12 +268,12 @@ INSTANTIATE_TEST_SUITE_P(Prompt, HostileDemo, ::testing::ValuesIn(PromptCases), 
 
 using HostileOutput = HostileDemo;
 
-TEST_F(HostileOutput, ACaptureFolderThatRefusesFramesStopsOnceAndEndsWithStatusThree) {
+TEST_F(HostileOutput, ACaptureFolderThatRefusesAFrameStopsOnceAndEndsWithStatusOne) {
   const fs::path frames = scratch_.Path() / "frames";
   // The first frame's temporary name is taken by a folder, whoever runs the test.
   fs::create_directories(frames / "frame-000000.png.part");
   const ViewerRun run = RunViewer(scratch_.Path(), Demo(), "16\n", {"--capture", frames.string()});
-  EXPECT_EQ(run.status, 3) << run.errors;
+  EXPECT_EQ(run.status, 1) << run.errors;
   std::size_t lines = 0;
   for (std::size_t at = run.errors.find("capture stopped"); at != std::string::npos;
        at = run.errors.find("capture stopped", at + 1))

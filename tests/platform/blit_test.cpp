@@ -139,3 +139,31 @@ TEST(StretchBlit, EmptyRectanglesDrawNothing) {
   EXPECT_TRUE(gfx::StretchBlit(target, {0, 0, 2, -1}, source, {0, 0, 2, 2}, gfx::RopSrcCopy));
   EXPECT_EQ(target.PixelAt(0, 0), 0x010203u);
 }
+
+// Rows go in fixed-size blocks and then a tail: widths on both sides of a block, clipped at
+// the left so that the blocks start off the bitmaps' own alignment.
+TEST(Blit, CombiningRowsOfEveryWidthTouchEachPixelOnce) {
+  for (std::uint32_t rop : {gfx::RopSrcAnd, gfx::RopSrcPaint, 0x660046u /* SRCINVERT */}) {
+    for (int width : {1, 7, 8, 9, 16, 17, 23, 33}) {
+      for (int x : {0, -3, 2}) {
+        const Bitmap source = Numbered(width, 3);
+        Bitmap target = Numbered(40, 4);
+        const Bitmap before = target;
+        gfx::Blit(target, x, 1, source, rop);
+        for (int ty = 0; ty < 4; ++ty)
+          for (int tx = 0; tx < 40; ++tx) {
+            const gfx::Colorref d = before.PixelAt(tx, ty);
+            const int sx = tx - x, sy = ty - 1;
+            gfx::Colorref expected = d;
+            if (source.Contains(sx, sy)) {
+              const gfx::Colorref s = source.PixelAt(sx, sy);
+              expected = rop == gfx::RopSrcAnd ? (s & d) : rop == gfx::RopSrcPaint ? (s | d) : (s ^ d);
+            }
+            ASSERT_EQ(target.PixelAt(tx, ty), expected)
+                << std::hex << "rop " << rop << std::dec << " width " << width << " at " << x
+                << " pixel " << tx << "," << ty;
+          }
+      }
+    }
+  }
+}

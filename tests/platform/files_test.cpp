@@ -13,6 +13,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -120,4 +124,94 @@ TEST_F(FilesTest, LeftoverTemporariesOfEndedWritersAreRemoved) {
   EXPECT_TRUE(fs::exists(target));
   EXPECT_EQ(Listing().size(), 5u);
   EXPECT_EQ(gfx::RemoveLeftoverTemporaries(PathOf("absent").c_str()), 0);
+}
+
+namespace {
+
+// What the batch asked of the system, in order; syncs come from several threads.
+std::mutex callLogLock;
+std::vector<std::string> callLog;
+bool failSync = false;
+bool failRename = false;
+
+void Log(std::string entry) {
+  std::lock_guard<std::mutex> guard(callLogLock);
+  callLog.push_back(std::move(entry));
+}
+int LoggedSync(int fd) {
+  Log("sync");
+  return failSync ? -1 : gfx::SystemFileCalls().sync(fd);
+}
+int LoggedRename(const char* from, const char* to) {
+  Log("rename " + fs::path(to).filename().string());
+  return failRename ? -1 : gfx::SystemFileCalls().rename(from, to);
+}
+
+class BatchTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    callLog.clear();
+    failSync = failRename = false;
+    calls_ = gfx::SystemFileCalls();
+    calls_.sync = LoggedSync;
+    calls_.rename = LoggedRename;
+    gfx::InstallFileCalls(&calls_);
+    std::ofstream(PathOf("a.bmp")) << "old";
+  }
+  std::string Content(const std::string& name) const {
+    std::ifstream in(PathOf(name));
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  void StageAll(gfx::AtomicWriteBatch& batch) {
+    const std::uint8_t data[] = {'n', 'e', 'w'};
+    const std::span<const std::uint8_t> parts[] = {data};
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+      ASSERT_EQ(batch.Stage(PathOf(name).c_str(), parts).step, gfx::AtomicWriteStep::Done) << name;
+  }
+  gfx::FileCalls calls_;
+};
+
+}  // namespace
+
+TEST_F(BatchTest, StagedFilesAreSyncedTogetherAndOnlyThenRenamedInOrder) {
+  gfx::AtomicWriteBatch batch;
+  StageAll(batch);
+  EXPECT_TRUE(callLog.empty()) << "staging neither syncs nor renames";
+  EXPECT_EQ(Content("a.bmp"), "old");
+  EXPECT_FALSE(fs::exists(PathOf("b.bmp")));
+
+  const std::vector<gfx::AtomicWriteBatch::Outcome> outcomes = batch.Commit();
+  ASSERT_EQ(outcomes.size(), 3u);
+  for (const auto& outcome : outcomes) EXPECT_EQ(outcome.step, gfx::AtomicWriteStep::Done);
+  EXPECT_EQ(outcomes[2].path, PathOf("c.bmp"));
+  EXPECT_EQ(callLog, (std::vector<std::string>{"sync", "sync", "sync", "rename a.bmp",
+                                               "rename b.bmp", "rename c.bmp"}));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) EXPECT_EQ(Content(name), "new") << name;
+  EXPECT_TRUE(batch.Commit().empty());
+}
+
+TEST_F(BatchTest, FailuresAtCommitAndUncommittedBatchesLeaveTheTargetsAndNoTemporaries) {
+  struct Case {
+    bool sync, rename;
+    gfx::AtomicWriteStep step;
+  } cases[] = {{true, false, gfx::AtomicWriteStep::Finish},
+               {false, true, gfx::AtomicWriteStep::Replace}};
+  for (const Case& c : cases) {
+    failSync = c.sync;
+    failRename = c.rename;
+    gfx::AtomicWriteBatch batch;
+    StageAll(batch);
+    for (const auto& outcome : batch.Commit()) EXPECT_EQ(outcome.step, c.step) << outcome.path;
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"a.bmp"}));
+    EXPECT_EQ(Content("a.bmp"), "old");
+  }
+  failSync = failRename = false;
+  {
+    gfx::AtomicWriteBatch abandoned;
+    StageAll(abandoned);
+    EXPECT_EQ(Listing().size(), 4u);  // a.bmp and three temporaries
+  }
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"a.bmp"}));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/console_window.h"
@@ -243,3 +244,33 @@ TEST_F(HeadlessWindow, ImagesHaveTheWindowAndScreenSizes) {
 }
 
 }  // namespace
+
+// Nothing shows a headless window's images, so a present is kept by reference and copied in
+// when the text layer next paints over them.
+TEST_F(HeadlessWindow, PresentsHeldBackReachTheImagesBeforeTheTextLayerPaints) {
+  auto window = Open();
+  gfx::Bitmap first(8, 4), second(8, 4), moved(8, 4);
+  first.Fill(gfx::Rgb(1, 2, 3));
+  second.Fill(gfx::Rgb(4, 5, 6));
+  moved.Fill(gfx::Rgb(7, 8, 9));
+  ASSERT_TRUE(window->PresentLater(first, 0, 300, true));
+  // The same place again: the earlier one is never needed.
+  ASSERT_TRUE(window->PresentLater(second, 0, 300, true));
+  first.Fill(0);
+  EXPECT_EQ(window->WindowImage().PixelAt(0, 300), 0u) << "not copied yet";
+  window->PrintText("A");
+  EXPECT_EQ(window->WindowImage().PixelAt(7, 303), gfx::Rgb(4, 5, 6));
+  EXPECT_EQ(window->BackBuffer().PixelAt(7, 303), gfx::Rgb(4, 5, 6));
+
+  // Elsewhere, and to the window image alone: what it does not cover stays.
+  ASSERT_TRUE(window->PresentLater(second, 0, 320, true));
+  ASSERT_TRUE(window->PresentLater(moved, 4, 321, false));
+  {
+    std::lock_guard lock(window->CanvasLock());
+    window->SettlePresent();
+  }
+  EXPECT_EQ(window->WindowImage().PixelAt(0, 320), gfx::Rgb(4, 5, 6));
+  EXPECT_EQ(window->WindowImage().PixelAt(11, 324), gfx::Rgb(7, 8, 9));
+  EXPECT_EQ(window->BackBuffer().PixelAt(11, 324), 0u);
+  EXPECT_EQ(window->BackBuffer().PixelAt(3, 323), gfx::Rgb(4, 5, 6));
+}

@@ -22,7 +22,6 @@
 #include "platform/message_box.h"
 #include "tests/platform/x11_clipboard_owner.h"
 #include "tests/platform/x11_close_request.h"
-#include "tests/platform/pinned_libraries.h"
 
 namespace {
 
@@ -105,8 +104,8 @@ class SdlWindow : public ::testing::Test {
     auto window = gfx::CreateWindowedConsole();
     if (!window) return nullptr;
     window->Start();
-    if (!WaitFor([&] { return window->IsReady(); })) return nullptr;
-    PinLoadedLibraries();  // the GL driver SDL loaded for the first picture
+    window->WaitUntilReady();
+    EXPECT_TRUE(window->IsReady());
     window->SetTitle("KORVANE MAP");
     window->SetSmallIcon();
     window->RemoveSizingAndBoxes();

@@ -91,6 +91,18 @@ TEST(PixelCache, NotReadyWhileFillingAndRowDelayRefusedUntilDone) {
   EXPECT_EQ(s.RowDelay(), 0);
 }
 
+// The waiter is woken by the worker that fills the cache, however late that is; one that is
+// never woken hangs, and the test's time limit fails it.
+TEST(PixelCache, WaitingForTheCacheReturnsOnceASlowWorkerHasFilledIt) {
+  PixelSurface s;
+  ASSERT_EQ(s.SetRowDelay(SlowRowDelay), 1);
+  s.Adopt(PatternBitmap(3, 3));
+  s.WaitForPixelCache();
+  EXPECT_EQ(s.IsPixelCacheReady(), 1);
+  EXPECT_EQ(s.PixelAt(2, 2), Pattern(2, 2));
+  s.WaitForPixelCache();  // already ready: at once
+}
+
 TEST(PixelCache, NegativeDelayStartsNoWorker) {
   PixelSurface s;
   ASSERT_EQ(s.SetRowDelay(-1), 1);

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/gfx/blit.h"
 #include "tests/support/fake_window_canvas.h"
 
 namespace {
@@ -198,4 +199,78 @@ TEST_F(SurfaceTest, EachSurfaceDrawsOnTheWindowItWasBoundTo) {
   EXPECT_EQ(canvas.windowImage.PixelAt(2, 0), 0u);
   EXPECT_EQ(canvas.presents, 1);
   EXPECT_EQ(other.presents, 1);
+}
+
+namespace {
+
+// A canvas nothing shows: it keeps a present by reference and copies it in when settled.
+class DeferringCanvas final : public gfx::WindowCanvas {
+ public:
+  gfx::Bitmap& WindowImage() override { return inner.windowImage; }
+  gfx::Bitmap& BackBuffer() override { return inner.backBuffer; }
+  std::mutex& CanvasLock() override { return inner.mutex; }
+  void WindowImageChanged() override { ++inner.presents; }
+  bool PresentLater(const gfx::Bitmap& source, int x, int y, bool withBackBuffer) override {
+    SettlePresent();
+    pending = &source;
+    at = {x, y, withBackBuffer ? 1 : 0, 0};
+    return true;
+  }
+  void SettlePresent() override {
+    if (pending == nullptr) return;
+    gfx::Blit(inner.windowImage, at.x, at.y, *pending, gfx::RopSrcCopy);
+    if (at.width == 1) gfx::Blit(inner.backBuffer, at.x, at.y, *pending, gfx::RopSrcCopy);
+    pending = nullptr;
+  }
+  FakeWindowCanvas inner;
+  const gfx::Bitmap* pending = nullptr;
+  gfx::Rect at;
+};
+
+}  // namespace
+
+TEST(DeferredPresent, APlainPutIsHandedOverAndSettledBeforeTheWindowIsNextUsed) {
+  DeferringCanvas canvas;
+  Surface frame, pen, dot;
+  frame.SetImage(Solid(3, 2, 0x0000FF));
+  frame.BindToWindow(&canvas);
+  pen.SetImage(Solid(1, 1, 0));
+  pen.BindToWindow(&canvas);
+  dot.SetImage(Solid(1, 1, 0));
+  dot.BindToWindow(&canvas);
+  EXPECT_EQ(frame.Put(1, 1, gfx::RopSrcCopy), 1);
+  EXPECT_EQ(canvas.pending, frame.Bitmap());
+  EXPECT_EQ(canvas.inner.windowImage.PixelAt(1, 1), 0u) << "not copied yet";
+  EXPECT_EQ(canvas.inner.presents, 1);
+  // Drawing on the window brings the present in first, so the drawing lands on top of it.
+  pen.Put(2, 1, gfx::RopSrcAnd);
+  EXPECT_EQ(canvas.pending, nullptr);
+  EXPECT_EQ(canvas.inner.windowImage.PixelAt(1, 1), 0x0000FFu);
+  EXPECT_EQ(canvas.inner.windowImage.PixelAt(2, 1), 0u);
+  EXPECT_EQ(canvas.inner.backBuffer.PixelAt(3, 2), 0x0000FFu);
+  // So does a pixel that a bound surface repeats onto the back buffer.
+  frame.Put(1, 1, gfx::RopSrcCopy);
+  dot.PutPixel(3, 2, 0xFFFFFF);
+  EXPECT_EQ(canvas.pending, nullptr);
+  EXPECT_EQ(canvas.inner.backBuffer.PixelAt(3, 2), 0xFFFFFFu);
+  EXPECT_EQ(canvas.inner.backBuffer.PixelAt(2, 2), 0x0000FFu);
+}
+
+TEST(DeferredPresent, AnImageLetGoIsSettledFirstAndOtherDrawsAreNotHandedOver) {
+  DeferringCanvas canvas;
+  Surface frame;
+  frame.SetImage(Solid(3, 2, 0x00FF00));
+  frame.BindToWindow(&canvas);
+  frame.Put(0, 0, gfx::RopSrcCopy);
+  frame.DeleteImage();
+  EXPECT_EQ(canvas.pending, nullptr);
+  EXPECT_EQ(canvas.inner.windowImage.PixelAt(2, 1), 0x00FF00u);
+
+  // Scaled puts and other raster operations draw at once.
+  frame.SetImage(Solid(3, 2, 0x0000FF));
+  frame.PutScaled(0, 4, 6, 4, gfx::RopSrcCopy);
+  frame.Put(0, 10, gfx::RopSrcPaint);
+  EXPECT_EQ(canvas.pending, nullptr);
+  EXPECT_EQ(canvas.inner.windowImage.PixelAt(5, 7), 0x0000FFu);
+  EXPECT_EQ(canvas.inner.windowImage.PixelAt(2, 11), 0x0000FFu);
 }
