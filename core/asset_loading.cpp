@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -75,7 +76,18 @@ class MaskSaveFailures final : public gfx::MessageBoxPresenter {
   int unsaved_ = 0;
 };
 
-void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check,
+// The mask rule of GenerateMask, read from the image's own pixels: no worker, no file.
+std::unique_ptr<gfx::Bitmap> MaskInMemory(const PixelSurface& image) {
+  const gfx::Bitmap* pixels = image.Bitmap();
+  if (pixels == nullptr) return nullptr;
+  auto mask = std::make_unique<gfx::Bitmap>(pixels->Width(), pixels->Height());
+  for (int y = 0; y < pixels->Height(); ++y)
+    for (int x = 0; x < pixels->Width(); ++x)
+      mask->SetPixel(x, y, pixels->PixelAt(x, y) == 0 ? MaskWhite : 0);
+  return mask;
+}
+
+void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check, GeneratedMasks masks,
                 gfx::AtomicWriteBatch& newMasks, MaskSaveFailures& saveFailures) {
   ViewerSurfaces& s = viewer.surfaces;
   const std::string imageFile = SpriteFileName(number, variant);
@@ -92,7 +104,10 @@ void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check,
     CheckMask(*check, image, mask, imageFile, maskFile, maskName);
     return;
   }
-  if (mask.LoadBitmapFile(maskName.c_str()) == 0) {
+  const bool maskLoaded = mask.LoadBitmapFile(maskName.c_str()) != 0;
+  if (!maskLoaded && masks == GeneratedMasks::InMemory) {
+    mask.SetImage(MaskInMemory(image));
+  } else if (!maskLoaded) {
     // The file may have vanished since the first load: its cache would never fill, so the
     // mask is skipped and stays empty.
     if (s.MaskWorkSurface.Load(imageName.c_str()) == 1) {
@@ -149,7 +164,7 @@ void GenerateMask(Viewer& viewer) {
       viewer.surfaces.FrameBuffer.PutPixel(x, y, work.PixelAt(x, y) == 0 ? MaskWhite : 0);
 }
 
-void LoadAssets(Viewer& viewer, AssetCheck* check) {
+void LoadAssets(Viewer& viewer, AssetCheck* check, GeneratedMasks masks) {
   ViewerSurfaces& s = viewer.surfaces;
   s.MaskWorkSurface.BindToWindow(viewer.window);
   s.FrameBuffer.BindToWindow(viewer.window);
@@ -159,7 +174,8 @@ void LoadAssets(Viewer& viewer, AssetCheck* check) {
 
   // Temporaries an interrupted earlier start left beside the masks go before new ones are made;
   // a check leaves them.
-  if (check == nullptr) gfx::RemoveLeftoverTemporaries(InFolder(viewer, "bmp/msk").c_str());
+  if (check == nullptr && masks == GeneratedMasks::Written)
+    gfx::RemoveLeftoverTemporaries(InFolder(viewer, "bmp/msk").c_str());
   for (int tile = 0; tile < TileCount; ++tile)
     LoadCollectionEntry(viewer, s.TileSet[tile], TileFileName(tile), check, &AssetCheck::tiles);
   {
@@ -169,7 +185,7 @@ void LoadAssets(Viewer& viewer, AssetCheck* check) {
     gfx::AtomicWriteBatch newMasks;
     for (int number = 1; number <= LoadedSpriteNumbers; ++number)
       for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
-        LoadSprite(viewer, number, variant, check, newMasks, saveFailures);
+        LoadSprite(viewer, number, variant, check, masks, newMasks, saveFailures);
     saveFailures.Committed(CommitBitmapFiles(newMasks));
     saveFailures.Report(InFolder(viewer, "bmp/msk"));
   }

@@ -109,8 +109,12 @@ bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options,
         return false;
       }
     } else {
-      error = "unknown option " + std::string(arg);
-      return false;
+      bool known = false;
+      if (!ParseViewingOption(arg, value, options.viewing, error, known) && known) return false;
+      if (!known) {
+        error = "unknown option " + std::string(arg);
+        return false;
+      }
     }
     if (hasJoined) {
       error = std::string(arg) + " takes no value";
@@ -121,7 +125,7 @@ bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options,
     error = "--json goes with --check";
     return false;
   }
-  return true;
+  return CheckViewingOptions(options.viewing, error);
 }
 
 std::string HelpText() {
@@ -153,8 +157,10 @@ std::string HelpText() {
          "                      GIF for short clips; paused time is not recorded\n"
          "  --record-scale N    enlarge the recorded frames N times, 1 to 8 (default 2 for\n"
          "                      .mp4, 1 otherwise)\n"
-         "  --record-frames A-B record only frames A to B, numbered as --capture names them\n"
+         "  --record-frames A-B record only frames A to B, numbered as --capture names them\n" +
+         ViewingHelpText() +
          "  --version           print the version\n"
          "  --help              print this help\n"
-         "An option's value may also be joined to it with =, as in --record=area.mkv.\n";
+         "\n" +
+         PlaybackKeysHelpText();
 }

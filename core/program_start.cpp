@@ -40,6 +40,17 @@ class ConsoleTextOutput final : public TextOutput {
   gfx::ConsoleWindow& console_;
 };
 
+class ConsolePlaybackKeys final : public PlaybackKeys {
+ public:
+  explicit ConsolePlaybackKeys(gfx::ConsoleWindow& console) : console_(console) {}
+  gfx::ViewerKey NextKey() override { return console_.NextPlaybackKey(); }
+  bool TabHeld() override { return console_.IsTabHeld(); }
+  void DropPendingKey() override { console_.DropPendingKey(); }
+
+ private:
+  gfx::ConsoleWindow& console_;
+};
+
 class ConsoleEscapeKey final : public EscapeKey {
  public:
   explicit ConsoleEscapeKey(gfx::ConsoleWindow& console) : console_(console) {}
@@ -70,6 +81,7 @@ std::unique_ptr<gfx::ConsoleWindow> OpenConsole(const ViewerOptions& options) {
     gfx::ConsoleWindowOptions headless;
     headless.headless = true;
     headless.escapeAt = options.escapeAt;
+    headless.keysAt = options.viewing.keysAt;
     return gfx::CreateHeadlessConsole(headless);
   }
   return gfx::CreateWindowedConsole();
@@ -111,6 +123,8 @@ int RunViewer(const ViewerOptions& options) {
   console->SetSmallIcon();
   console->RemoveSizingAndBoxes();
   console->PlaceWindow(0, 0, gfx::WindowOuterWidth, gfx::WindowOuterHeight);
+  if (options.viewing.scale != 1 || options.viewing.fullscreen)
+    console->SetWindowScale(options.viewing.scale, options.viewing.fullscreen);
 
   // Every surface is constructed empty with the viewer.
   ConsoleEscapeKey escape(*console);
@@ -118,6 +132,8 @@ int RunViewer(const ViewerOptions& options) {
   services.window = console.get();
   services.escape = &escape;
   services.unpaced = options.unpaced;
+  ConsolePlaybackKeys keys(*console);
+  services.keys = &keys;
   const auto viewer = std::make_unique<Viewer>(options.dataFolder, services);
   CaptureSink* capture = nullptr;
   if (!captureFolder.empty()) {
@@ -145,5 +161,9 @@ int RunViewer(const ViewerOptions& options) {
     // The time includes writing the last captured frames.
     if (headless) ReportPresentedFrames(*played, start);
   });
-  PlayArea(*viewer, *console);
+  viewer->controller.overlays.status = options.viewing.status;
+  FirstAnswer first;
+  first.area = options.viewing.area;
+  first.startRow = options.viewing.startRow;
+  PlayArea(*viewer, *console, first);
 }

@@ -266,6 +266,7 @@ async function startViewer(root) {
   setStatus('Type an area number (1 to 16) and Enter. Escape pauses. Reload the page to choose other data.');
   document.getElementById('screenshot').disabled = false;
   document.getElementById('masks').disabled = false;
+  document.getElementById('record').disabled = !('MediaRecorder' in window);
   consoleElement.focus();
   const args = ['--data', root];
   // ?unpaced: no waits between frames, for the tests, which step the frames themselves.
@@ -366,7 +367,7 @@ document.getElementById('pick').addEventListener('change', (event) => {
 document.getElementById('demo').addEventListener('click', useDemo);
 // Keys go to the console, not to the button last clicked.
 const consoleElement = document.getElementById('console');
-for (const id of ['screenshot', 'masks']) {
+for (const id of ['screenshot', 'masks', 'record']) {
   document.getElementById(id).addEventListener('click', () => consoleElement.focus());
 }
 document.getElementById('screenshot').addEventListener('click', () => {
@@ -377,6 +378,26 @@ document.getElementById('masks').addEventListener('click', () => {
   const files = maskFiles();
   if (!files.length) { setStatus('No masks have been made.'); return; }
   download(KorvaneZip.write(files), 'masks.zip');
+});
+
+// The browser records what the frame canvas shows, as WebM, until the button is pressed again.
+let recorder = null;
+document.getElementById('record').addEventListener('click', () => {
+  const button = document.getElementById('record');
+  if (recorder) {
+    recorder.stop();
+    return;
+  }
+  const chunks = [];
+  recorder = new MediaRecorder(document.getElementById('screen').captureStream(), { mimeType: 'video/webm' });
+  recorder.ondataavailable = (event) => { if (event.data.size) chunks.push(event.data); };
+  recorder.onstop = () => {
+    download(new Blob(chunks, { type: 'video/webm' }), 'korvane.webm');
+    recorder = null;
+    button.textContent = 'Record';
+  };
+  recorder.start();
+  button.textContent = 'Stop recording';
 });
 
 const dropZone = document.getElementById('drop');

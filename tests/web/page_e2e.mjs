@@ -226,6 +226,15 @@ test('a dropped folder plays by itself without the hook; typed lines go through 
   const corner = await page.evaluate(() =>
     [...document.getElementById('screen').getContext('2d').getImageData(55, 47, 1, 1).data]);
   assert.deepEqual(corner, [255, 0, 0, 255]);
+  // Record and Stop give a WebM file of what the canvas showed meanwhile.
+  await page.click('#record');
+  const recordedFrom = await page.evaluate(() => Module.korvane.presentedFrames());
+  await page.waitForFunction((count) => Module.korvane.presentedFrames() >= count,
+    { timeout: StepTimeoutMs }, recordedFrom + 30);
+  await page.click('#record');
+  const video = fs.readFileSync(await downloaded('korvane.webm'));
+  assert.ok(video.length > 1000, 'the recording holds frames');
+  assert.equal(video.readUInt32BE(0), 0x1a45dfa3, 'the recording is a WebM (EBML) file');
   assert.deepEqual(problems, []);
   await page.close();
 });
