@@ -7,15 +7,17 @@ add_subdirectory(${KORVANE_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXC
 
 # What checks Linux or POSIX behaviour only: the Linux build's end-to-end runs and window test
 # (tests/win32 has its own), the SDL and X11 tests, and tests that make FIFOs or pipes.
-set(KORVANE_SKIPPED_TEST_DIRS demo_playback window_e2e)
+set(KORVANE_SKIPPED_TEST_DIRS demo_playback window_e2e hostile)
 set(KORVANE_SKIPPED_TEST_FILES
-  "sdl_console_window_test|x11_close_request|files_test|headless_console_window_test")
+  "sdl_console_window_test|x11_close_request|x11_clipboard_owner|files_test|headless_console_window_test|process_end_test")
 # Single cases of that kind:
 set(KORVANE_SKIPPED_TEST_CASES
   # Windows refuses to open a folder as a file, so there is no failing read to report.
   RecordFieldReader.FailedReadLeavesTheTextAndIsReported
   # Runs the generator through a POSIX shell.
-  DemoDataProgram.WritesWithASeedAndReportsMisuse)
+  DemoDataProgram.WritesWithASeedAndReportsMisuse
+  # Expects the C library's "Not a directory" and a path joined with "/".
+  CaptureSink.FirstFailureStopsTheCaptureWithOneLineAndAFailingEndStatus)
 
 # Each test program runs as one test: listing its cases first, and then running each case
 # alone, would start Wine once per case. Per-case time limits become one for the program.

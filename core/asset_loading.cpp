@@ -2,11 +2,20 @@
 // masks and glyphs.
 #include "core/asset_loading.h"
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
 
 #include "core/asset_check.h"
 #include "core/viewer.h"
 #include "platform/files.h"
+#include "platform/message_box.h"
 #include "platform/utf8_path.h"
 
 namespace {
@@ -31,6 +40,43 @@ void LoadCollectionEntry(Viewer& viewer, PixelSurface& surface, const std::strin
   surface.SetRowDelay(-1);
 }
 
+// While the masks are made, a failed save shows its box the first time its message comes
+// up and never again in that start: a read-only or full data folder would otherwise ask for
+// one click per mask. What was not saved is summed up in one line at the end.
+class MaskSaveFailures final : public gfx::MessageBoxPresenter {
+ public:
+  MaskSaveFailures() : next_(gfx::InstalledMessageBoxPresenter()) {
+    gfx::SetMessageBoxPresenter(this);
+  }
+  ~MaskSaveFailures() override { gfx::SetMessageBoxPresenter(&next_); }
+  MaskSaveFailures(const MaskSaveFailures&) = delete;
+  MaskSaveFailures& operator=(const MaskSaveFailures&) = delete;
+
+  void ShowError(std::string_view caption, std::string_view text) override {
+    {
+      std::lock_guard lock(lock_);
+      if (!shown_.emplace(caption, text).second) return;
+    }
+    next_.ShowError(caption, text);
+  }
+  // A mask staged for writing, or one that failed at once.
+  void Staged(bool staged) { staged ? ++staged_ : ++unsaved_; }
+  // How many of the staged masks the batch wrote.
+  void Committed(int written) { unsaved_ += staged_ - written; }
+  void Report(const std::string& folder) const {
+    if (unsaved_ == 0) return;
+    std::fprintf(stderr, "korvane-map: %d %s not saved in %s\n", unsaved_,
+                 unsaved_ == 1 ? "mask was" : "masks were", folder.c_str());
+  }
+
+ private:
+  gfx::MessageBoxPresenter& next_;
+  std::mutex lock_;  // boxes may come from any thread
+  std::set<std::pair<std::string, std::string>> shown_;
+  int staged_ = 0;
+  int unsaved_ = 0;
+};
+
 // The mask rule of GenerateMask, read from the image's own pixels: no worker, no file.
 std::unique_ptr<gfx::Bitmap> MaskInMemory(const PixelSurface& image) {
   const gfx::Bitmap* pixels = image.Bitmap();
@@ -43,7 +89,7 @@ std::unique_ptr<gfx::Bitmap> MaskInMemory(const PixelSurface& image) {
 }
 
 void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check, GeneratedMasks masks,
-                gfx::AtomicWriteBatch& newMasks) {
+                gfx::AtomicWriteBatch& newMasks, MaskSaveFailures& saveFailures) {
   ViewerSurfaces& s = viewer.surfaces;
   const std::string imageFile = SpriteFileName(number, variant);
   const std::string maskFile = MaskFileName(number, variant);
@@ -68,7 +114,7 @@ void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check, Gene
     if (s.MaskWorkSurface.Load(imageName.c_str()) == 1) {
       GenerateMask(viewer);
       mask.CreateFromSurface(0, 0, image.Width(), image.Height(), s.FrameBuffer);
-      mask.StageBitmapFile(maskName.c_str(), newMasks);
+      saveFailures.Staged(mask.StageBitmapFile(maskName.c_str(), newMasks) == 1);
     }
   }
   mask.BindToWindow(viewer.window);
@@ -133,12 +179,17 @@ void LoadAssets(Viewer& viewer, AssetCheck* check, GeneratedMasks masks) {
     gfx::RemoveLeftoverTemporaries(InFolder(viewer, "bmp/msk").c_str());
   for (int tile = 0; tile < TileCount; ++tile)
     LoadCollectionEntry(viewer, s.TileSet[tile], TileFileName(tile), check, &AssetCheck::tiles);
-  // New masks are written as they are made and made durable together once all are written.
-  gfx::AtomicWriteBatch newMasks;
-  for (int number = 1; number <= LoadedSpriteNumbers; ++number)
-    for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
-      LoadSprite(viewer, number, variant, check, masks, newMasks);
-  CommitBitmapFiles(newMasks);
+  {
+    // New masks are written as they are made and made durable together once all are written.
+    // A check writes nothing, so it has no saves to fail.
+    MaskSaveFailures saveFailures;
+    gfx::AtomicWriteBatch newMasks;
+    for (int number = 1; number <= LoadedSpriteNumbers; ++number)
+      for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
+        LoadSprite(viewer, number, variant, check, masks, newMasks, saveFailures);
+    saveFailures.Committed(CommitBitmapFiles(newMasks));
+    saveFailures.Report(InFolder(viewer, "bmp/msk"));
+  }
   // Glyphs 100 and up load the files of glyphs 0 to 99 again: those are tallied once.
   for (int glyph = 0; glyph < GlyphCount; ++glyph)
     LoadCollectionEntry(viewer, s.GlyphSet[glyph], GlyphFileName(glyph % GlyphFiles), check,
@@ -162,7 +213,11 @@ void ReloadGlyphFile(Viewer& viewer, int file) {
 bool ReloadSprite(Viewer& viewer, int number, int variant) {
   viewer.surfaces.SpriteImages[variant][number].ReleaseImage();
   viewer.surfaces.SpriteMasks[variant][number].DeleteImage();
+  MaskSaveFailures saveFailures;
   gfx::AtomicWriteBatch newMask;
-  LoadSprite(viewer, number, variant, nullptr, GeneratedMasks::Written, newMask);
-  return CommitBitmapFiles(newMask) > 0;
+  LoadSprite(viewer, number, variant, nullptr, GeneratedMasks::Written, newMask, saveFailures);
+  const int written = CommitBitmapFiles(newMask);
+  saveFailures.Committed(written);
+  saveFailures.Report(InFolder(viewer, "bmp/msk"));
+  return written > 0;
 }

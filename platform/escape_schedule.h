@@ -31,6 +31,10 @@ class EscapeSchedule {
   bool IsDown(bool* startedPress = nullptr);
 
   std::uint64_t Frame() const { return frame_; }
+  // Paused, with no press left to resume.
+  bool PausedForGood() const {
+    return pressesMade_ % 2 == 1 && nextPress_ >= pressFrames_.size();
+  }
 
  private:
   std::vector<std::uint64_t> pressFrames_;

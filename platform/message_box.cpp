@@ -6,18 +6,31 @@
 
 namespace gfx {
 namespace {
+
+class StandardErrorPresenter final : public MessageBoxPresenter {
+ public:
+  void ShowError(std::string_view caption, std::string_view text) override {
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
+                 static_cast<int>(text.size()), text.data());
+  }
+};
+
+StandardErrorPresenter standardError;
 std::atomic<MessageBoxPresenter*> installed{nullptr};
+
+}  // namespace
+
+void SetMessageBoxPresenter(MessageBoxPresenter* presenter) {
+  installed.store(presenter == &standardError ? nullptr : presenter);
 }
 
-void SetMessageBoxPresenter(MessageBoxPresenter* presenter) { installed.store(presenter); }
+MessageBoxPresenter& InstalledMessageBoxPresenter() {
+  MessageBoxPresenter* presenter = installed.load();
+  return presenter ? *presenter : standardError;
+}
 
 void ShowErrorBox(std::string_view caption, std::string_view text) {
-  if (MessageBoxPresenter* presenter = installed.load()) {
-    presenter->ShowError(caption, text);
-    return;
-  }
-  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
-               static_cast<int>(text.size()), text.data());
+  InstalledMessageBoxPresenter().ShowError(caption, text);
 }
 
 }  // namespace gfx

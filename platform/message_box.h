@@ -15,6 +15,9 @@ class MessageBoxPresenter {
 
 // nullptr restores the standard-error presenter.
 void SetMessageBoxPresenter(MessageBoxPresenter* presenter);
+// The presenter boxes go to now, the standard-error one when none is installed; never
+// nullptr. For a presenter that passes boxes on to the one it replaces.
+MessageBoxPresenter& InstalledMessageBoxPresenter();
 void ShowErrorBox(std::string_view caption, std::string_view text);
 
 }  // namespace gfx

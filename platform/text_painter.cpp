@@ -12,10 +12,27 @@ constexpr int CaretWidth = 2;
 constexpr Colorref CellBackground = Rgb(0, 0, 0);
 constexpr Colorref CaretColour = Rgb(255, 255, 255);
 
+// The part of a box that lies on the image; empty (x0 == x1 or y0 == y1) when none does.
+// Cells and the caret may lie past any edge, since a line is wider than the window.
+struct Clipped {
+  int x0, y0, x1, y1;
+};
+
+Clipped ClipToImage(const Bitmap& image, int left, int top, int width, int height) {
+  const long long right = static_cast<long long>(left) + std::max(width, 0);
+  const long long bottom = static_cast<long long>(top) + std::max(height, 0);
+  const int x0 = std::clamp(left, 0, image.Width());
+  const int y0 = std::clamp(top, 0, image.Height());
+  const int x1 = static_cast<int>(std::clamp<long long>(right, x0, image.Width()));
+  const int y1 = static_cast<int>(std::clamp<long long>(bottom, y0, image.Height()));
+  return {x0, y0, x1, y1};
+}
+
 void FillBox(Bitmap& image, int left, int top, int width, int height, Colorref colour) {
-  const int x0 = std::max(left, 0), x1 = std::min(left + width, image.Width());
-  const int y0 = std::max(top, 0), y1 = std::min(top + height, image.Height());
-  for (int y = y0; y < y1; ++y) std::fill(image.Row(y) + x0, image.Row(y) + x1, colour);
+  const Clipped box = ClipToImage(image, left, top, width, height);
+  for (int y = box.y0; y < box.y1; ++y) {
+    std::fill(image.Row(y) + box.x0, image.Row(y) + box.x1, colour);
+  }
 }
 
 }  // namespace
@@ -29,12 +46,12 @@ void TextPainter::DrawLine(Bitmap& image, const TextLine& line, int top) {
     if (cell.codePoint == U' ') continue;
     const Glyph* glyph = GlyphFor(cell.codePoint, cell.width);
     if (!glyph) continue;
-    for (int y = 0; y < TextLineHeight; ++y) {
-      if (top + y < 0 || top + y >= image.Height()) continue;
-      const std::uint8_t* cover = glyph->cover.data() + static_cast<std::ptrdiff_t>(y) * glyph->width;
-      std::uint32_t* out = image.Row(top + y);
-      const int x1 = std::min(left + glyph->width, image.Width());
-      for (int x = left; x < x1; ++x) {
+    const Clipped box = ClipToImage(image, left, top, glyph->width, TextLineHeight);
+    for (int y = box.y0; y < box.y1; ++y) {
+      const std::uint8_t* cover =
+          glyph->cover.data() + static_cast<std::ptrdiff_t>(y - top) * glyph->width;
+      std::uint32_t* out = image.Row(y);
+      for (int x = box.x0; x < box.x1; ++x) {
         const std::uint8_t level = cover[x - left];
         if (level) out[x] = Rgb(level, level, level);
       }

@@ -41,16 +41,19 @@ korvane_install_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# korvane_build DIR CMAKE_OPTION...: configures DIR once, then brings it up to date.
 korvane_build() {
-  if [ ! -f "$KORVANE_BUILD/build.ninja" ]; then
-    CC=clang CXX=clang++ cmake -S "$KORVANE_ROOT" -B "$KORVANE_BUILD" -G Ninja \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON -DKORVANE_TSAN_TESTS=ON >/dev/null
+  local dir="$1"
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$KORVANE_ROOT" -B "$dir" -G Ninja \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   fi
-  cmake --build "$KORVANE_BUILD"
+  cmake --build "$dir"
 }
 
 korvane_install_packages
 # Scripts with build folders of their own set KORVANE_PACKAGES_ONLY=1.
 if [ "${KORVANE_PACKAGES_ONLY:-0}" != 1 ]; then
-  korvane_build
+  korvane_build "$KORVANE_BUILD" -DKORVANE_FUZZ=ON -DKORVANE_TSAN_TESTS=ON
 fi

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -40,6 +42,11 @@ class HeadlessConsoleWindow final : public ConsoleWindow {
         keys_(options.keysAt) {
     std::stable_sort(keys_.begin(), keys_.end(),
                      [](const ScheduledKey& a, const ScheduledKey& b) { return a.frame < b.frame; });
+    // Writes to a closed pipe fail with EPIPE instead of killing the process. (Windows has no
+    // such signal: its writes fail anyway.)
+#ifdef SIGPIPE
+    signal(SIGPIPE, SIG_IGN);
+#endif
     text_.SetVisibleLines(WindowOuterHeight / TextLineHeight);
   }
 
@@ -104,6 +111,9 @@ class HeadlessConsoleWindow final : public ConsoleWindow {
     bool startedPress = false;
     const bool down = escape_.IsDown(&startedPress);
     if (startedPress) pendingKey_.store(EscapeKeyCode);
+    // A pause that no scripted press will end would outlast its input: once the input has
+    // ended nothing can resume it, so the viewer ends as at the end of input elsewhere.
+    if (!down && escape_.PausedForGood() && input_.SourceEnded()) EndProcessNow();
     return down;
   }
 
@@ -195,8 +205,9 @@ class HeadlessConsoleWindow final : public ConsoleWindow {
       if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
       out.push_back(text[i]);
     }
-    // A closed mirror does not stop the viewer.
-    (void)WriteAll(outputFd_, out.data(), out.size());
+    // A reader that went away ends the viewer quietly, as a closed window does; a mirror
+    // that was never open (or fails otherwise) does not stop it.
+    if (!WriteAll(outputFd_, out.data(), out.size()) && errno == EPIPE) EndProcessNow();
   }
 
   std::mutex canvas_;

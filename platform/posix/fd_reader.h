@@ -2,8 +2,8 @@
 // interrupted reads; nothing is read until a byte is asked for.
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <vector>
 
 namespace gfx {
 
@@ -15,11 +15,18 @@ class FdReader {
   // The next byte, or EndOfInput once the descriptor has ended or failed.
   int ReadByte();
 
+  // Without blocking: whether the descriptor has ended, reading ahead what has arrived so
+  // that ReadByte still returns it. Read-ahead stops at ReadAheadLimit bytes; past that,
+  // false.
+  bool SourceEnded();
+  static constexpr std::size_t ReadAheadLimit = std::size_t{1} << 20;
+
  private:
+  static constexpr std::size_t ChunkSize = 512;
+
   int fd_;
-  std::array<unsigned char, 512> buffer_{};
+  std::vector<unsigned char> buffer_;
   std::size_t next_ = 0;
-  std::size_t end_ = 0;
   bool ended_ = false;
 };
 

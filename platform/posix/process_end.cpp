@@ -3,9 +3,17 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <utility>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define KORVANE_LEAK_CHECK_AT_END 1
+#endif
+#endif
 
 namespace gfx {
 namespace {
@@ -26,6 +34,10 @@ void EndProcessNow() {
   }
   if (hook) hook();
   std::fflush(nullptr);
+#ifdef KORVANE_LEAK_CHECK_AT_END
+  // _exit skips the sanitizer's own check at exit; a leak found here ends with its status.
+  __lsan_do_leak_check();
+#endif
   _exit(ProcessExitStatus().load());
 }
 

@@ -28,6 +28,7 @@
 #include "platform/windowed_console.h"
 #include "platform/linux/x11_escape_key.h"
 #include "platform/linux/x11_window_hints.h"
+#include "platform/linux/x11_window_loss.h"
 
 namespace gfx {
 namespace {
@@ -161,6 +162,7 @@ class SdlConsoleWindow final : public WindowedConsole {
     // The window surface is a plain shared-memory image. SDL would otherwise present it through
     // an OpenGL texture, which without a GPU is software GL costing several times the frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    InstallX11ErrorHandlers();
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || !ShowsOnAScreen() || !CreateWindow()) {
       SDL_Quit();
       opened.set_value(false);
@@ -181,6 +183,7 @@ class SdlConsoleWindow final : public WindowedConsole {
       std::lock_guard lock(canvas_);
       painter_.CloseFont();
     }
+    WatchX11Window(nullptr);
     SDL_DestroyWindow(window_);
     TTF_Quit();
     SDL_Quit();
@@ -193,6 +196,7 @@ class SdlConsoleWindow final : public WindowedConsole {
     }
     window_ = SDL_CreateWindow("", 0, 0, WindowOuterWidth, WindowOuterHeight, SDL_WINDOW_HIDDEN);
     if (!window_) return false;
+    WatchX11Window(window_);
     wakeEvent_ = SDL_RegisterEvents(1);
     x11Keyboard_ = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
     std::lock_guard lock(canvas_);
@@ -217,6 +221,9 @@ class SdlConsoleWindow final : public WindowedConsole {
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           PaintAll();
         }
+        break;
+      case SDL_SYSWMEVENT:
+        if (IsWatchedWindowDestroyed(event.syswm.msg)) EndProcessNow();
         break;
       case SDL_KEYDOWN:
         OnKeyDown(event.key.keysym);

@@ -6,11 +6,15 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/viewer.h"
+#include "platform/message_box.h"
 #include "tests/core/fake_console.h"
 #include "tests/support/bmp_files.h"
+#include "tests/support/recording_message_box.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -118,4 +122,30 @@ TEST_F(AssetLoadingTest, AnUnwritableMaskFolderStillGivesAMaskForThisRun) {
   ASSERT_NE(S().SpriteMasks[1][1].Bitmap(), nullptr);
   EXPECT_EQ(S().SpriteMasks[1][1].Bitmap()->PixelAt(0, 0), 0u);
   EXPECT_FALSE(fs::exists(folder.Path() / "bmp/msk"));
+}
+
+// Read-only for everyone, root included: the mask folder's name is taken by a file. Every
+// mask fails to save the same way; one box says so, one line counts them, and each sprite
+// still gets its mask for this run.
+TEST_F(AssetLoadingTest, MasksThatCannotBeSavedShowOneBoxAndOneLine) {
+  for (const char* name : {"bmp/chr01-1.bmp", "bmp/chr01-2.bmp", "bmp/chr07-8.bmp"})
+    WriteBmp24(name, 1, 1, {0x112233});
+  folder.Write("bmp/msk", "not a folder");
+  RecordingMessageBox boxes;
+  Start();
+  testing::internal::CaptureStderr();
+  LoadAssets(*viewer);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].caption, "エラー");
+  EXPECT_EQ(boxes.Boxes()[0].text, "ファイルを開くことができませんでした");
+  EXPECT_EQ(errors, "korvane-map: 3 masks were not saved in " +
+                        (folder.Path() / "bmp/msk").string() + "\n");
+  for (auto [variant, number] : {std::pair{1, 1}, {2, 1}, {8, 7}}) {
+    ASSERT_NE(S().SpriteMasks[variant][number].Bitmap(), nullptr);
+    EXPECT_EQ(S().SpriteMasks[variant][number].Bitmap()->PixelAt(0, 0), 0u);
+  }
+  // Boxes after the loading are shown again, each time.
+  gfx::ShowErrorBox("エラー", "ファイルを開くことができませんでした");
+  EXPECT_EQ(boxes.Boxes().size(), 2u);
 }

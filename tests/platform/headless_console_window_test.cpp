@@ -152,11 +152,98 @@ TEST_F(HeadlessWindow, EndOfInputWhileWaitingEndsTheProcessWithStatusZero) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// The pause loop as playback runs it, for ever unless the window ends the process.
+void PollEscapeForEver(gfx::ConsoleWindow& window) {
+  for (;;) {
+    window.IsEscapeDown();
+    usleep(1000);
+  }
+}
+
+TEST_F(HeadlessWindow, EndOfInputEndsAPauseThatNoPressWillEnd) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Lines still unread when the input ends are no reason to wait, and neither is a long
+  // input that arrives while paused.
+  Type("3\n");
+  EndInput();
+  EXPECT_EXIT(
+      {
+        auto window = Open({0});
+        PollEscapeForEver(*window);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        auto window = Open({0, 2, 4});
+        for (int frame = 0; frame < 3; ++frame) window->WindowImageChanged();
+        PollEscapeForEver(*window);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(HeadlessWindow, PausedForGoodWithInputOpenReadsAheadWithoutLosingIt) {
+  auto window = Open({0});
+  EXPECT_TRUE(window->IsEscapeDown());
+  Type(std::string(50000, '1') + "\n7\n");  // within a pipe's capacity
+  usleep(40000);                             // the press is released
+  for (int poll = 0; poll < 200; ++poll) EXPECT_FALSE(window->IsEscapeDown());
+  EXPECT_EQ(window->InputNumber("AREA="), 2147483647);
+  EXPECT_EQ(window->InputNumber("AREA="), 7);
+}
+
+TEST_F(HeadlessWindow, ClosedOutputEndsTheProcessWithStatusZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  close(output_[0]);
+  output_[0] = -1;
+  EXPECT_EXIT(
+      {
+        auto window = Open();
+        window->PrintText("AREA=");
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(HeadlessWindow, LastLineWithoutLineFeedCountsAsEntered) {
   auto window = Open();
   Type("&H10");
   EndInput();
   EXPECT_EQ(window->InputNumber("AREA="), 16);
+}
+
+// Lines far past the window's 64 cells and the layer's 254, control bytes and malformed
+// UTF-8: each is cut at 255 characters, echoed, converted, and the window takes the next.
+TEST_F(HeadlessWindow, LongAndHostileLinesAreCutAtTheInputCap) {
+  const std::string replacement = "\xEF\xBF\xBD";  // U+FFFD
+  struct Case {
+    std::string typed;
+    std::string kept;
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {"3" + std::string(58, 'x'), "3" + std::string(58, 'x'), 3},
+      {"4" + std::string(299, 'y'), "4" + std::string(254, 'y'), 4},
+      {std::string(5000, '8'), std::string(255, '8'), 2147483647},
+      {"2" + std::string(9999, 'z'), "2" + std::string(254, 'z'), 2},
+      {"\x01" "1\x02\x1b[2J\x7f\b\t9", "1[2J\t9", 1},
+      {"\xff" "6\xc3(", replacement + "6" + replacement + "(", 0},
+      {std::string(300, '\xff'), [&] {
+         std::string kept;
+         for (int i = 0; i < 255; ++i) kept += replacement;
+         return kept;
+       }(), 0},
+  };
+  auto window = Open();
+  std::string expected;
+  for (const Case& c : cases) {
+    Type(c.typed + "\n");
+    EXPECT_EQ(window->InputNumber("AREA="), c.value) << c.typed.substr(0, 20);
+    expected += "AREA=" + c.kept + "\n";
+  }
+  Type("5\n");
+  EXPECT_EQ(window->InputNumber("AREA="), 5);
+  expected += "AREA=5\n";
+  EXPECT_EQ(Mirrored(), expected);
 }
 
 TEST_F(HeadlessWindow, ClearConsoleModes) {

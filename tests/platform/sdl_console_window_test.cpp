@@ -2,6 +2,7 @@
 // picture reaching the screen, typed input, the pending key, Escape from the keymap, the
 // error box, and closing the window ending the process with status 0.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 
 #include "platform/console_window.h"
 #include "platform/message_box.h"
+#include "tests/platform/x11_clipboard_owner.h"
 #include "tests/platform/x11_close_request.h"
 
 namespace {
@@ -58,6 +60,7 @@ class XvfbServer {
     if (pipe(ready) != 0) return false;
     pid_ = fork();
     if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);  // a crashed test leaves no server behind
       close(ready[0]);
       const std::string fd = std::to_string(ready[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
@@ -195,6 +198,34 @@ TEST_F(SdlWindow, RunsTheViewersWindow) {
   EXPECT_TRUE(WaitFor([&] { return !window->IsEscapeDown(); }));
 }
 
+// Typing past the window's right edge and pasting 10,000 characters: the line stops at 255
+// characters, and Backspace and typing go on from there.
+TEST_F(SdlWindow, LongTypedAndPastedLinesAreCutAtTheInputCap) {
+  // 70 typed blanks and 184 pasted ones put the clipboard's 5 at the 255th character.
+  const pid_t clipboard =
+      StartClipboardOwner(std::string(184, ' ') + "5" + std::string(10000 - 185, '9'));
+  ASSERT_GT(clipboard, 0) << "cannot own the clipboard";
+  auto window = OpenPlaced();
+  ASSERT_NE(window, nullptr);
+  RunCommand("xdotool windowfocus --sync " + WindowId());
+  auto enter = [&](const std::string& keys) {
+    auto answer = std::async(std::launch::async, [&] { return window->InputNumber("AREA="); });
+    std::this_thread::sleep_for(200ms);
+    RunCommand(keys);
+    RunCommand("xdotool key Return");
+    EXPECT_EQ(answer.wait_for(PatienceLimit), std::future_status::ready);
+    return answer.get();
+  };
+  EXPECT_EQ(enter("xdotool type --delay 2 '" + std::string(70, ' ') + "' && xdotool key ctrl+v" +
+                  " && xdotool type --delay 2 '22'"),
+            5);
+  std::string backspaces = "xdotool key --delay 2";
+  for (int i = 0; i < 70; ++i) backspaces += " BackSpace";
+  EXPECT_EQ(enter("xdotool key ctrl+v && " + backspaces + " && xdotool type 3"), 53);
+  kill(clipboard, SIGTERM);
+  waitpid(clipboard, nullptr, 0);
+}
+
 TEST_F(SdlWindow, ErrorBoxBlocksUntilOk) {
   auto window = OpenPlaced();
   ASSERT_NE(window, nullptr);
@@ -242,6 +273,32 @@ TEST_F(SdlWindow, ClosingTheWindowEndsTheProcessWithStatusZero) {
         // Whatever the main thread is doing: here, waiting for a line that never comes.
         window->InputNumber("AREA=");
         std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A window destroyed or a client killed from outside counts as the window closing, whether
+// or not anything is drawn after it.
+TEST_F(SdlWindow, WindowLostFromOutsideEndsTheProcessWithStatusZero) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        auto window = OpenPlaced();
+        if (!window) std::_Exit(2);
+        DestroyWindowFromOutside(std::stoul(WindowId(), nullptr, 0));
+        window->InputNumber("AREA=");
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        auto window = OpenPlaced();
+        if (!window) std::_Exit(2);
+        RunCommand("xdotool windowkill " + WindowId());
+        for (;;) {
+          window->PrintText("1");
+          std::this_thread::sleep_for(10ms);
+        }
       },
       ::testing::ExitedWithCode(0), "");
 }

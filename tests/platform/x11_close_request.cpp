@@ -16,3 +16,11 @@ void SendCloseRequest(unsigned long windowId) {
   XSendEvent(display, windowId, False, NoEventMask, &event);
   XCloseDisplay(display);
 }
+
+void DestroyWindowFromOutside(unsigned long windowId) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  XDestroyWindow(display, windowId);
+  XSync(display, False);
+  XCloseDisplay(display);
+}

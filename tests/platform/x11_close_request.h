@@ -3,3 +3,6 @@
 #pragma once
 
 void SendCloseRequest(unsigned long windowId);
+
+// Destroys the window as another client may: XDestroyWindow on a connection of its own.
+void DestroyWindowFromOutside(unsigned long windowId);

@@ -301,7 +301,7 @@ with zipfile.ZipFile(sys.argv[1]) as z:
   await page.close();
 });
 
-test('a dropped zip whose mask folder is a file shows the writer\'s message box until OK', async () => {
+test('a dropped zip whose mask folder is a file shows the writer\'s message box once, until OK', async () => {
   const folder = path.join(scratch, 'zipped');
   makeDemo(folder);
   fs.rmdirSync(path.join(folder, 'bmp', 'msk'));
@@ -324,10 +324,13 @@ with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
       document.getElementById('message-text').textContent]);
   };
   assert.deepEqual(await message(), ['エラー', 'ファイルを開くことができませんでした']);
-  await page.click('#message-ok');
-  // The next sprite's mask cannot be written either: the viewer waited for the first OK.
-  assert.deepEqual(await message(), ['エラー', 'ファイルを開くことができませんでした']);
+  // The viewer waits for the OK.
   assert.equal(await page.evaluate(() => Module.korvane.state), 'loading');
+  await page.click('#message-ok');
+  // No mask can be written, but the same message is not shown again in this start: the
+  // viewer goes on to the prompt without another box.
+  await page.waitForFunction(() => Module.korvane.state === 'input', { timeout: StepTimeoutMs });
+  assert.equal(await page.evaluate(() => document.getElementById('message').open), false);
   assert.deepEqual(problems, []);
   await page.close();
 });

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The viewer in a real window on a private Xvfb server: plays area 16, pauses with Escape, and
-# checks the title, the placement and that the screen shows exactly the last captured frame.
+# checks the title, the placement and that the screen shows exactly the last captured frame;
+# then that closing the window, or killing its client, ends the viewer with status 0.
 # Usage: window_e2e.sh VIEWER GENERATOR CLOSER FAILURE_DIR
 set -uo pipefail
 
@@ -100,16 +101,31 @@ fi
 xsession_hold_key Escape
 xsession_wait_for_frames "$frames" $((paused_count + 1)) "$PauseS" || fail "no frame after the second Escape"
 
+# expect_exit_zero HOW: the viewer ends within ExitS with status 0 after HOW.
+expect_exit_zero() {
+  local deadline status
+  deadline=$(xsession_deadline "$ExitS")
+  while kill -0 "$viewer_pid" 2>/dev/null; do
+    xsession_before "$deadline" || fail "the viewer is still running $ExitS s after $1"
+    sleep "$XSESSION_POLL_S"
+  done
+  wait "$viewer_pid"
+  status=$?
+  viewer_pid=""
+  [ "$status" -eq 0 ] || fail "the viewer exited with status $status after $1"
+}
+
 "$closer" "$window" || fail "cannot ask the window to close"
-deadline=$(xsession_deadline "$ExitS")
-while kill -0 "$viewer_pid" 2>/dev/null; do
-  xsession_before "$deadline" || fail "the viewer is still running $ExitS s after the close"
-  sleep "$XSESSION_POLL_S"
-done
-wait "$viewer_pid"
-status=$?
-viewer_pid=""
-[ "$status" -eq 0 ] || fail "the viewer exited with status $status after its window closed"
+expect_exit_zero "its window closed"
+
+# A window lost from outside counts as closed: here its client is killed at the prompt.
+"$viewer" --data "$work/demo" >"$work/viewer.log" 2>&1 &
+viewer_pid=$!
+window=$(xsession_wait_window "$Title" "$WindowS") ||
+  fail "no window titled \"$Title\" on the second start within $WindowS s"
+xsession_wait_prompt 0 0 "$PromptS" || fail "no AREA= prompt on the second start within $PromptS s"
+xdotool windowkill "$window" || fail "cannot kill the window's client"
+expect_exit_zero "its client was killed"
 
 echo "window \"$Title\" at (0, 0), $WindowWidth x $WindowHeight; paused on frame" \
-     "$(basename "$last_frame"), identical on screen; closed with status 0"
+     "$(basename "$last_frame"), identical on screen; closed with status 0, and killed too"

@@ -35,7 +35,9 @@ xsession_start() {
     return 1
   fi
   : >"$display_file"
-  Xvfb -displayfd 3 -screen 0 "$XSESSION_SCREEN" -nolisten tcp 3>"$display_file" >"$log" 2>&1 &
+  # -noreset: a server that resets when its last client leaves refuses the next one a while.
+  Xvfb -displayfd 3 -screen 0 "$XSESSION_SCREEN" -nolisten tcp -noreset 3>"$display_file" \
+    >"$log" 2>&1 &
   XSESSION_PID=$!
   local deadline
   deadline=$(xsession_deadline "$timeout_s")
