@@ -127,17 +127,8 @@ xsession_wait_for_frames "$frames" $((paused_count + 1)) "$PauseS" || fail "no f
 
 # close_viewer: WM_CLOSE, as the close box sends it, must end the viewer with status 0.
 close_viewer() {
-  local deadline status
   wine "$probe" close "$Title" || fail "cannot post WM_CLOSE"
-  deadline=$(xsession_deadline "$ExitS")
-  while kill -0 "$viewer_pid" 2>/dev/null; do
-    xsession_before "$deadline" || fail "the viewer is still running $ExitS s after WM_CLOSE"
-    sleep "$XSESSION_POLL_S"
-  done
-  wait "$viewer_pid"
-  status=$?
-  viewer_pid=""
-  [ "$status" -eq 0 ] || fail "the viewer ended with status $status after WM_CLOSE"
+  expect_exit_zero WM_CLOSE
 }
 close_viewer
 

@@ -101,20 +101,6 @@ fi
 xsession_hold_key Escape
 xsession_wait_for_frames "$frames" $((paused_count + 1)) "$PauseS" || fail "no frame after the second Escape"
 
-# expect_exit_zero HOW: the viewer ends within ExitS with status 0 after HOW.
-expect_exit_zero() {
-  local deadline status
-  deadline=$(xsession_deadline "$ExitS")
-  while kill -0 "$viewer_pid" 2>/dev/null; do
-    xsession_before "$deadline" || fail "the viewer is still running $ExitS s after $1"
-    sleep "$XSESSION_POLL_S"
-  done
-  wait "$viewer_pid"
-  status=$?
-  viewer_pid=""
-  [ "$status" -eq 0 ] || fail "the viewer exited with status $status after $1"
-}
-
 "$closer" "$window" || fail "cannot ask the window to close"
 expect_exit_zero "its window closed"
 

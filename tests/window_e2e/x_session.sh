@@ -176,3 +176,18 @@ fail() {
   fi
   exit 1
 }
+
+# expect_exit_zero HOW: the viewer ($viewer_pid) ends within the caller's $ExitS seconds with
+# status 0 after HOW.
+expect_exit_zero() {
+  local deadline status
+  deadline=$(xsession_deadline "$ExitS")
+  while kill -0 "$viewer_pid" 2>/dev/null; do
+    xsession_before "$deadline" || fail "the viewer is still running $ExitS s after $1"
+    sleep "$XSESSION_POLL_S"
+  done
+  wait "$viewer_pid"
+  status=$?
+  viewer_pid=""
+  [ "$status" -eq 0 ] || fail "the viewer exited with status $status after $1"
+}
