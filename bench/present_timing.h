@@ -33,12 +33,6 @@ class TimedCanvas final : public gfx::WindowCanvas {
   gfx::WindowCanvas& inner_;
 };
 
-class NoProgress final : public TextOutput {
- public:
-  void SetTextPosition(int, int) override {}
-  void PrintText(std::string_view) override {}
-};
-
 // Each present's distance in ms from where the schedule puts it, smallest first. The first
 // frame's wait finds the deadline behind and restarts the schedule, so present 1 follows
 // present 0 at once; from present 1 on, present i follows frame i-1's wait, whose cadence

@@ -2,6 +2,7 @@
 // masks and glyphs.
 #include "core/asset_loading.h"
 
+#include <memory>
 
 #include "core/asset_check.h"
 #include "core/viewer.h"
@@ -29,7 +30,18 @@ void LoadCollectionEntry(Viewer& viewer, PixelSurface& surface, const std::strin
   surface.SetRowDelay(-1);
 }
 
-void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check,
+// The mask rule of GenerateMask, read from the image's own pixels: no worker, no file.
+std::unique_ptr<gfx::Bitmap> MaskInMemory(const PixelSurface& image) {
+  const gfx::Bitmap* pixels = image.Bitmap();
+  if (pixels == nullptr) return nullptr;
+  auto mask = std::make_unique<gfx::Bitmap>(pixels->Width(), pixels->Height());
+  for (int y = 0; y < pixels->Height(); ++y)
+    for (int x = 0; x < pixels->Width(); ++x)
+      mask->SetPixel(x, y, pixels->PixelAt(x, y) == 0 ? MaskWhite : 0);
+  return mask;
+}
+
+void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check, GeneratedMasks masks,
                 gfx::AtomicWriteBatch& newMasks) {
   ViewerSurfaces& s = viewer.surfaces;
   const std::string imageFile = SpriteFileName(number, variant);
@@ -46,7 +58,10 @@ void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check,
     CheckMask(*check, image, mask, imageFile, maskFile, maskName);
     return;
   }
-  if (mask.LoadBitmapFile(maskName.c_str()) == 0) {
+  const bool maskLoaded = mask.LoadBitmapFile(maskName.c_str()) != 0;
+  if (!maskLoaded && masks == GeneratedMasks::InMemory) {
+    mask.SetImage(MaskInMemory(image));
+  } else if (!maskLoaded) {
     // The file may have vanished since the first load: its cache would never fill, so the
     // mask is skipped and stays empty.
     if (s.MaskWorkSurface.Load(imageName.c_str()) == 1) {
@@ -103,7 +118,7 @@ void GenerateMask(Viewer& viewer) {
       viewer.surfaces.FrameBuffer.PutPixel(x, y, work.PixelAt(x, y) == 0 ? MaskWhite : 0);
 }
 
-void LoadAssets(Viewer& viewer, AssetCheck* check) {
+void LoadAssets(Viewer& viewer, AssetCheck* check, GeneratedMasks masks) {
   ViewerSurfaces& s = viewer.surfaces;
   s.MaskWorkSurface.BindToWindow(viewer.window);
   s.FrameBuffer.BindToWindow(viewer.window);
@@ -113,17 +128,40 @@ void LoadAssets(Viewer& viewer, AssetCheck* check) {
 
   // Temporaries an interrupted earlier start left beside the masks go before new ones are made;
   // a check leaves them.
-  if (check == nullptr) gfx::RemoveLeftoverTemporaries(InFolder(viewer, "bmp/msk").c_str());
+  if (check == nullptr && masks == GeneratedMasks::Written)
+    gfx::RemoveLeftoverTemporaries(InFolder(viewer, "bmp/msk").c_str());
   for (int tile = 0; tile < TileCount; ++tile)
     LoadCollectionEntry(viewer, s.TileSet[tile], TileFileName(tile), check, &AssetCheck::tiles);
   // New masks are written as they are made and made durable together once all are written.
   gfx::AtomicWriteBatch newMasks;
   for (int number = 1; number <= LoadedSpriteNumbers; ++number)
     for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
-      LoadSprite(viewer, number, variant, check, newMasks);
+      LoadSprite(viewer, number, variant, check, masks, newMasks);
   CommitBitmapFiles(newMasks);
   // Glyphs 100 and up load the files of glyphs 0 to 99 again: those are tallied once.
   for (int glyph = 0; glyph < GlyphCount; ++glyph)
     LoadCollectionEntry(viewer, s.GlyphSet[glyph], GlyphFileName(glyph % GlyphFiles), check,
                         glyph < GlyphFiles ? &AssetCheck::glyphs : nullptr);
+}
+
+void ReloadTile(Viewer& viewer, int tile) {
+  PixelSurface& surface = viewer.surfaces.TileSet[tile];
+  surface.ReleaseImage();
+  LoadCollectionEntry(viewer, surface, TileFileName(tile));
+}
+
+void ReloadGlyphFile(Viewer& viewer, int file) {
+  for (int glyph = file; glyph < GlyphCount; glyph += GlyphFiles) {
+    PixelSurface& surface = viewer.surfaces.GlyphSet[glyph];
+    surface.ReleaseImage();
+    LoadCollectionEntry(viewer, surface, GlyphFileName(file));
+  }
+}
+
+bool ReloadSprite(Viewer& viewer, int number, int variant) {
+  viewer.surfaces.SpriteImages[variant][number].ReleaseImage();
+  viewer.surfaces.SpriteMasks[variant][number].DeleteImage();
+  gfx::AtomicWriteBatch newMask;
+  LoadSprite(viewer, number, variant, nullptr, GeneratedMasks::Written, newMask);
+  return CommitBitmapFiles(newMask) > 0;
 }

@@ -51,11 +51,11 @@ void AppendJsonNumber(std::string& out, std::string_view name, int value, bool p
   out += present ? std::to_string(value) : "null";
 }
 
+}  // namespace
+
 std::string Plural(int count, std::string_view word) {
   return std::to_string(count) + " " + std::string(word) + (count == 1 ? "" : "s");
 }
-
-}  // namespace
 
 int CheckReport::Count(FindingLevel level) const {
   return static_cast<int>(std::count_if(findings.begin(), findings.end(),

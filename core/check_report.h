@@ -36,6 +36,8 @@ std::string_view LevelName(FindingLevel level);
 std::string ShownValue(std::string_view value);
 inline constexpr std::size_t ShownValueBytes = 32;
 
+// "1 error", "2 errors".
+std::string Plural(int count, std::string_view word);
 // LEVEL: FILE[:LINE][: record N][: FIELD ["VALUE"]]: PROBLEM[; EFFECT]
 std::string FindingLine(const Finding& finding);
 // NAME: LOADED of TOTAL loaded, MISSING missing, REFUSED refused

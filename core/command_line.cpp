@@ -66,6 +66,8 @@ bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options,
       options.headless = true;
     } else if (arg == "--unpaced") {
       options.unpaced = true;
+    } else if (arg == "--watch") {
+      options.watch = true;
     } else if (arg == "--check") {
       options.check = true;
     } else if (arg == "--json") {
@@ -109,8 +111,12 @@ bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options,
         return false;
       }
     } else {
-      error = "unknown option " + std::string(arg);
-      return false;
+      bool known = false;
+      if (!ParseViewingOption(arg, value, options.viewing, error, known) && known) return false;
+      if (!known) {
+        error = "unknown option " + std::string(arg);
+        return false;
+      }
     }
     if (hasJoined) {
       error = std::string(arg) + " takes no value";
@@ -121,7 +127,7 @@ bool ParseCommandLine(int argc, const char* const* argv, ViewerOptions& options,
     error = "--json goes with --check";
     return false;
   }
-  return true;
+  return CheckViewingOptions(options.viewing, error);
 }
 
 std::string HelpText() {
@@ -145,13 +151,17 @@ std::string HelpText() {
          "                      presented, holding it for one frame (34 ms); while paused,\n"
          "                      every 34 ms without a frame counts as one, so 100,130 pauses\n"
          "                      at frame 100 for about a second\n"
+         "  --watch             reload the data files and bitmaps as they are saved, and\n"
+         "                      replay the area to the row on screen on the edited data\n"
          "  --record FILE       record the presented frames as a video, by FILE's ending:\n"
          "                      .mkv lossless, .mp4 H.264 for sharing, .gif an animated\n"
          "                      GIF for short clips; paused time is not recorded\n"
          "  --record-scale N    enlarge the recorded frames N times, 1 to 8 (default 2 for\n"
          "                      .mp4, 1 otherwise)\n"
-         "  --record-frames A-B record only frames A to B, numbered as --capture names them\n"
+         "  --record-frames A-B record only frames A to B, numbered as --capture names them\n" +
+         ViewingHelpText() +
          "  --version           print the version\n"
          "  --help              print this help\n"
-         "An option's value may also be joined to it with =, as in --record=area.mkv.\n";
+         "\n" +
+         PlaybackKeysHelpText();
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/viewing_options.h"
+
 struct ViewerOptions {
   std::string dataFolder;          // --data DIR; empty: the working directory
   bool headless = false;           // --headless
@@ -12,6 +14,8 @@ struct ViewerOptions {
   std::string captureFolder;       // --capture DIR
   std::uint32_t captureEvery = 1;  // --capture-every N
   std::vector<std::uint64_t> escapeAt;  // --escape-at K[,K...]
+  bool watch = false;              // --watch
+  ViewingOptions viewing;
   bool check = false;              // --check: report on the data folder instead of playing
   bool json = false;               // --json: the check's report as one JSON document
   std::string recordPath;               // --record FILE

@@ -15,18 +15,13 @@
 #include "core/glyph_text.h"
 #include "core/playback.h"
 #include "core/viewer.h"
+#include "data/text_output.h"
 
 namespace {
 
 constexpr std::int16_t MoverCode = 4;  // the ground code whose kind is the movers'
 constexpr int PlayedRows = TriggerRows;
 constexpr char MaskFolder[] = "bmp/msk";
-
-class NoProgress final : public TextOutput {
- public:
-  void SetTextPosition(int, int) override {}
-  void PrintText(std::string_view) override {}
-};
 
 // Where each file's finding sits, so that what needs a missing or refused image can make it
 // an error and say what is lost.

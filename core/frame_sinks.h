@@ -37,13 +37,25 @@ class FramePipeline {
   std::atomic<std::uint64_t> frames_{0};
 };
 
+class FrameOverlay;
+
 // Puts the frame buffer at the window's client origin, which also draws it onto the window's
-// back buffer since the buffer is bound.
+// back buffer since the buffer is bound. With an active overlay, a copy of the frame with the
+// overlay on it goes to the window instead.
 class PresentSink final : public FrameSink {
  public:
   explicit PresentSink(Surface& frameBuffer) : frameBuffer_(frameBuffer) {}
   void OnFrame(const FrameInfo& info, const gfx::Bitmap& frame) override;
+  void SetOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
+  // The last frame again, as the overlays now stand: for a change while paused. Nothing when
+  // no overlay is on or was on at the last present.
+  void Repaint();
 
  private:
   Surface& frameBuffer_;
+  FrameOverlay* overlay_ = nullptr;
+  Surface composite_;
+  FrameInfo last_;
+  bool presented_ = false;
+  bool overlaid_ = false;  // the window shows an overlay
 };

@@ -3,6 +3,7 @@
 
 #include "core/command_line.h"
 #include "core/data_check.h"
+#include "core/export_start.h"
 #include "core/program_start.h"
 
 int main(int argc, char** argv) {
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.check) return RunCheck(options);
+  if (options.viewing.Exports()) return RunExport(options);
   return RunViewer(options);
 }

@@ -2,8 +2,10 @@
 #include "core/playback.h"
 
 #include <mutex>
+#include <string>
 #include <utility>
 
+#include "core/live_reload.h"
 #include "core/viewer.h"
 #include "objects/ground_object_spawn.h"
 #include "objects/mover_path.h"
@@ -99,7 +101,7 @@ void RunTriggerPass(Viewer& viewer, std::int32_t row) {
   }
 }
 
-void PlayFrame(Viewer& viewer, std::int32_t area, std::int32_t row, int subStep) {
+void ComposeFrame(Viewer& viewer, std::int32_t row, int subStep) {
   ViewerSurfaces& s = viewer.surfaces;
   if (subStep == 0 && row >= 0) DrawNewStrip(viewer, row);
   s.ScrollBuffer.DrawOnto(0, 1, -1, -1, gfx::RopSrcCopy, s.FrameBuffer);
@@ -110,31 +112,79 @@ void PlayFrame(Viewer& viewer, std::int32_t area, std::int32_t row, int subStep)
           BoxOutline, 0, 1);
   DrawBox(viewer, PlayfieldLeft - 1, 0, false, PlayfieldLeft + ScreenWidth, TopBarBottom, Black,
           BoxFilled, Black, 1);
-  if (const gfx::Bitmap* frame = s.FrameBuffer.Bitmap())
+}
+
+void PlayFrame(Viewer& viewer, std::int32_t area, std::int32_t row, int subStep) {
+  ComposeFrame(viewer, row, subStep);
+  if (const gfx::Bitmap* frame = viewer.surfaces.FrameBuffer.Bitmap())
     viewer.pipeline.Hand(area, row, subStep, *frame);
 }
 
 Playback::Playback(Viewer& viewer, std::int32_t area)
     : viewer_(viewer), area_(area), row_(AreaStartRow(area)) {
+  if (viewer_.liveReload != nullptr) viewer_.liveReload->ReloadPending();
   viewer_.controller.StartArea();
 }
 
 bool Playback::Holding() const { return viewer_.controller.Paused(); }
 
-bool Playback::Step() {
-  if (Holding()) {
-    viewer_.controller.PollPause();
-    return true;
-  }
-  if (row_ < LastPlaybackRow) return false;
-  if (subStep_ == 0) RunTriggerPass(viewer_, row_);
-  PlayFrame(viewer_, area_, row_, subStep_);
+void Playback::Advance() {
   subStep_ += 1;
   if (subStep_ == SubStepsPerRow) {
     subStep_ = 0;
     row_ -= 1;
   }
-  viewer_.controller.EndFrame();
+}
+
+void Playback::PlayNext() {
+  if (subStep_ == 0) RunTriggerPass(viewer_, row_);
+  PlayFrame(viewer_, area_, row_, subStep_);
+  Advance();
+}
+
+void Playback::ComposeNext() {
+  if (subStep_ == 0) RunTriggerPass(viewer_, row_);
+  ComposeFrame(viewer_, row_, subStep_);
+  Advance();
+}
+
+void Playback::Replay() {
+  const std::int32_t start = AreaStartRow(area_);
+  // The frame last handed on lies one step back, in the row above at a row's first step.
+  const std::int32_t onScreen = subStep_ == 0 && row_ < start ? row_ + 1 : row_;
+  viewer_.liveReload->RestoreStartState();
+  row_ = start;
+  subStep_ = 0;
+  SeekTo(onScreen);
+  if (Holding() && row_ >= LastPlaybackRow) PlayNext();
+}
+
+bool Playback::Step() {
+  PlaybackController& controller = viewer_.controller;
+  if (left_) return false;
+  if (viewer_.liveReload != nullptr && viewer_.liveReload->Poll()) {
+    controller.notice = viewer_.liveReload->Note();
+    Replay();
+  }
+  if (controller.TakeScreenshot()) TakeScreenshot();
+  if (controller.TakeLeave()) {
+    left_ = true;
+    controller.StartArea();
+    return false;
+  }
+  if (controller.TakeOverlayChange() && Holding()) viewer_.presentSink->Repaint();
+  if (Holding()) {
+    if (controller.TakeStep() && row_ >= LastPlaybackRow) {
+      PlayNext();  // presented; the pause goes on
+      return true;
+    }
+    controller.PollPause();
+    return true;
+  }
+  if (row_ < LastPlaybackRow) return false;
+  if (controller.TakeSkip()) SeekTo(row_ - SkipRows);
+  PlayNext();
+  controller.EndFrame();
   return true;
 }
 
@@ -144,15 +194,57 @@ void PlayRows(Viewer& viewer, std::int32_t area) {
   }
 }
 
-void PlayAreaOnce(Viewer& viewer, gfx::ConsoleWindow& console) {
-  console.ClearConsole(3);
-  const std::int32_t area = console.InputNumber("AREA=");
-  if (area < FirstArea || area > LastArea) return;
-  console.ClearConsole(3);
-  PlayRows(viewer, area);
-  console.WaitKey();
+bool PlayRowsFrom(Viewer& viewer, std::int32_t area, std::int32_t startRow) {
+  Playback playback(viewer, area);
+  playback.SeekTo(startRow);
+  while (playback.Step()) {
+  }
+  return !playback.Left();
 }
 
-void PlayArea(Viewer& viewer, gfx::ConsoleWindow& console) {
+namespace {
+
+// Under the frame, on the text layer: the end of an area's note.
+constexpr int EndNoteLine = BufferHeight / 16 + 1;
+
+void PlayAnswer(Viewer& viewer, gfx::ConsoleWindow& console, std::int32_t area,
+                std::int32_t startRow) {
+  console.ClearConsole(3);
+  if (PlayRowsFrom(viewer, area, startRow)) {
+    if (viewer.controller.overlays.status) {
+      console.SetTextPosition(0, EndNoteLine);
+      console.PrintText("press a key");
+    }
+    console.WaitKey();
+  } else {
+    viewer.controller.ForgetLeaveKey();
+  }
+}
+
+}  // namespace
+
+void PlayAreaOnce(Viewer& viewer, gfx::ConsoleWindow& console) {
+  console.ClearConsole(3);
+  if (viewer.controller.overlays.status && viewer.controller.lastAnswerRefused) {
+    // Under the prompt, which stays where it always is.
+    console.SetTextPosition(0, 1);
+    console.PrintText("1–16");
+    console.SetTextPosition(0, 0);
+  }
+  const std::int32_t area = console.InputNumber("AREA=");
+  viewer.controller.lastAnswerRefused = area < FirstArea || area > LastArea;
+  if (area < FirstArea || area > LastArea) return;
+  PlayAnswer(viewer, console, area, AreaStartRow(area));
+}
+
+void PlayArea(Viewer& viewer, gfx::ConsoleWindow& console, FirstAnswer first) {
+  if (first.area != 0) {
+    // As if typed: the prompt with the answer on its line.
+    console.ClearConsole(3);
+    console.PrintText("AREA=" + std::to_string(first.area) + "\r\n");
+    PlayAnswer(viewer, console, first.area,
+               first.startRow == FirstAnswer::NoStartRow ? AreaStartRow(first.area)
+                                                         : first.startRow);
+  }
   for (;;) PlayAreaOnce(viewer, console);
 }

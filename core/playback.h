@@ -43,6 +43,10 @@ void RunTriggerPass(Viewer& viewer, std::int32_t row);
 // One frame: new strip and row label at sub-step 0, scroll, objects, border and bar composed
 // in the FrameBuffer, which is then handed to the viewer's frame sinks.
 void PlayFrame(Viewer& viewer, std::int32_t area, std::int32_t row, int subStep);
+// PlayFrame without handing the frame on.
+void ComposeFrame(Viewer& viewer, std::int32_t row, int subStep);
+
+inline constexpr std::int32_t SkipRows = 32;  // Page Down
 
 // The playback of one area as steps: each step plays one frame (with the row's trigger pass
 // before its first), or, while the controller holds a pause, polls it once. A blocking loop
@@ -50,22 +54,52 @@ void PlayFrame(Viewer& viewer, std::int32_t area, std::int32_t row, int subStep)
 class Playback {
  public:
   Playback(Viewer& viewer, std::int32_t area);
-  // False, doing nothing, once the rows down to LastPlaybackRow have been played.
+  // False, doing nothing, once the rows down to LastPlaybackRow have been played or the
+  // area has been left.
   bool Step();
-  bool Finished() const { return row_ < LastPlaybackRow && !Holding(); }
+  bool Finished() const { return left_ || (row_ < LastPlaybackRow && !Holding()); }
+  bool Left() const { return left_; }
+  std::int32_t Row() const { return row_; }
+  int SubStep() const { return subStep_; }
+
+  // Plays on without presenting, pacing or capturing until the next frame to play is the
+  // first of `row` (or the playback's end): the state is then what a full playback has there.
+  void SeekTo(std::int32_t row);
 
  private:
   bool Holding() const;
+  // The row's trigger pass before its first frame, the frame, and the advance to the next.
+  void PlayNext();
+  void ComposeNext();
+  void Advance();
+  // After a live reload: the area again from its first row, sought through to the first
+  // frame of the row on screen, which a pause presents at once.
+  void Replay();
+  // Objects stepped with only the frame buffer's top row drawn: the one row that is never
+  // scrolled over, so what lands there streams down for good.
+  void SeekTopRowOnly(std::int64_t frames);
+  void TakeScreenshot();
 
   Viewer& viewer_;
   std::int32_t area_;
   std::int32_t row_;
   int subStep_ = 0;
+  bool left_ = false;
 };
 
 // Rows from the area's start row down to LastPlaybackRow, paced and paused by the controller.
 void PlayRows(Viewer& viewer, std::int32_t area);
+// The same from the first frame of `startRow` on, the rows before it sought through.
+// Returns false when the area was left.
+bool PlayRowsFrom(Viewer& viewer, std::int32_t area, std::int32_t startRow);
 // Prompt, playback, key wait: one turn of the area loop. Returns without playing when the
 // answer is outside 1..16.
 void PlayAreaOnce(Viewer& viewer, gfx::ConsoleWindow& console);
-[[noreturn]] void PlayArea(Viewer& viewer, gfx::ConsoleWindow& console);
+
+// What the command line asks of the first turn: an answer to the prompt, and a row to start at.
+struct FirstAnswer {
+  std::int32_t area = 0;  // 0: none, the prompt is asked
+  std::int32_t startRow = NoStartRow;
+  static constexpr std::int32_t NoStartRow = INT32_MAX;
+};
+[[noreturn]] void PlayArea(Viewer& viewer, gfx::ConsoleWindow& console, FirstAnswer first = {});

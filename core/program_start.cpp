@@ -11,6 +11,7 @@
 #include "core/frame_capture.h"
 #include "core/frame_pacing.h"
 #include "core/data_check.h"
+#include "core/live_reload.h"
 #include "core/playback.h"
 #include "core/recording_sink.h"
 #include "core/viewer.h"
@@ -35,6 +36,17 @@ class ConsoleTextOutput final : public TextOutput {
   explicit ConsoleTextOutput(gfx::ConsoleWindow& console) : console_(console) {}
   void SetTextPosition(int column, int line) override { console_.SetTextPosition(column, line); }
   void PrintText(std::string_view text) override { console_.PrintText(text); }
+
+ private:
+  gfx::ConsoleWindow& console_;
+};
+
+class ConsolePlaybackKeys final : public PlaybackKeys {
+ public:
+  explicit ConsolePlaybackKeys(gfx::ConsoleWindow& console) : console_(console) {}
+  gfx::ViewerKey NextKey() override { return console_.NextPlaybackKey(); }
+  bool TabHeld() override { return console_.IsTabHeld(); }
+  void DropPendingKey() override { console_.DropPendingKey(); }
 
  private:
   gfx::ConsoleWindow& console_;
@@ -70,6 +82,7 @@ std::unique_ptr<gfx::ConsoleWindow> OpenConsole(const ViewerOptions& options) {
     gfx::ConsoleWindowOptions headless;
     headless.headless = true;
     headless.escapeAt = options.escapeAt;
+    headless.keysAt = options.viewing.keysAt;
     return gfx::CreateHeadlessConsole(headless);
   }
   return gfx::CreateWindowedConsole();
@@ -111,6 +124,8 @@ int RunViewer(const ViewerOptions& options) {
   console->SetSmallIcon();
   console->RemoveSizingAndBoxes();
   console->PlaceWindow(0, 0, gfx::WindowOuterWidth, gfx::WindowOuterHeight);
+  if (options.viewing.scale != 1 || options.viewing.fullscreen)
+    console->SetWindowScale(options.viewing.scale, options.viewing.fullscreen);
 
   // Every surface is constructed empty with the viewer.
   ConsoleEscapeKey escape(*console);
@@ -118,6 +133,8 @@ int RunViewer(const ViewerOptions& options) {
   services.window = console.get();
   services.escape = &escape;
   services.unpaced = options.unpaced;
+  ConsolePlaybackKeys keys(*console);
+  services.keys = &keys;
   const auto viewer = std::make_unique<Viewer>(options.dataFolder, services);
   CaptureSink* capture = nullptr;
   if (!captureFolder.empty()) {
@@ -133,6 +150,7 @@ int RunViewer(const ViewerOptions& options) {
   const std::string missing =
       MissingImagesLine(viewer->surfaces, options.dataFolder.empty() ? "." : options.dataFolder);
   if (!missing.empty()) std::fprintf(stderr, "korvane-map: %s\n", missing.c_str());
+  const std::unique_ptr<LiveReload> reload = options.watch ? StartLiveReload(*viewer) : nullptr;
 
   // The window may close, or the input end, in the middle of a frame: the last captured
   // frames are written and the recording completed before the process ends.
@@ -145,5 +163,9 @@ int RunViewer(const ViewerOptions& options) {
     // The time includes writing the last captured frames.
     if (headless) ReportPresentedFrames(*played, start);
   });
-  PlayArea(*viewer, *console);
+  viewer->controller.overlays.status = options.viewing.status;
+  FirstAnswer first;
+  first.area = options.viewing.area;
+  first.startRow = options.viewing.startRow;
+  PlayArea(*viewer, *console, first);
 }

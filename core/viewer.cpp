@@ -10,12 +10,14 @@ Viewer::Viewer(std::filesystem::path folder, const ViewerServices& services)
     : dataFolder(std::move(folder)),
       window(services.window),
       controller(services.clock != nullptr ? *services.clock : gfx::SystemClock(), services.escape,
-                 services.unpaced) {
-  pipeline.Add(std::make_unique<PresentSink>(surfaces.FrameBuffer));
+                 services.unpaced, services.keys) {
+  presentSink = static_cast<PresentSink*>(
+      &pipeline.Add(std::make_unique<PresentSink>(surfaces.FrameBuffer)));
+  presentSink->SetOverlay(&overlay);
 }
 
-void LoadViewerFiles(Viewer& viewer, TextOutput& progress) {
-  LoadAssets(viewer);
+void LoadViewerFiles(Viewer& viewer, TextOutput& progress, GeneratedMasks masks) {
+  LoadAssets(viewer, nullptr, masks);
   LoadMapGrid(viewer.mapGrid, viewer.dataFolder / MapGridFileName);
   BuildKindMap(viewer.kindMap);
   LoadMoverPathTable(viewer.moverPathTable, viewer.rowTriggers,

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 
+#include "core/asset_loading.h"
 #include "core/frame_pacing.h"
 #include "core/frame_sinks.h"
 #include "core/glyph_text.h"
+#include "core/overlays.h"
 #include "core/playback.h"
 #include "core/playback_controller.h"
 #include "core/viewer_surfaces.h"
@@ -25,7 +27,10 @@ struct ViewerServices {
   gfx::Clock* clock = nullptr;          // none: the system clock
   EscapeKey* escape = nullptr;          // none: the playback never pauses
   bool unpaced = false;
+  PlaybackKeys* keys = nullptr;         // none: no playback keys
 };
+
+class LiveReload;
 
 class Viewer {
  public:
@@ -49,8 +54,12 @@ class Viewer {
   BoxPoint lastBoxPoint;
   FramePipeline pipeline;
   PlaybackController controller;
+  LiveReload* liveReload = nullptr;  // --watch: the data folder's edits, read between frames
+  ViewerOverlay overlay{*this};
+  PresentSink* presentSink = nullptr;  // the pipeline's first sink
 };
 
 // Start-up's loading, in its order: the assets, the map grid, the kind map, the mover path
 // table and then the ground object table, whose record numbers are shown on progress.
-void LoadViewerFiles(Viewer& viewer, TextOutput& progress);
+void LoadViewerFiles(Viewer& viewer, TextOutput& progress,
+                     GeneratedMasks masks = GeneratedMasks::Written);

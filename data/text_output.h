@@ -9,3 +9,10 @@ class TextOutput {
   virtual void SetTextPosition(int column, int line) = 0;
   virtual void PrintText(std::string_view text) = 0;
 };
+
+// For loading that shows no progress: a check, an export, a reload.
+class NoProgress final : public TextOutput {
+ public:
+  void SetTextPosition(int, int) override {}
+  void PrintText(std::string_view) override {}
+};

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/viewer_keys.h"
 #include "platform/window_canvas.h"
 
 namespace gfx {
@@ -47,13 +48,32 @@ class ConsoleWindow : public WindowCanvas {
 
   // The keyboard's current Escape state, read without needing the focus where possible.
   virtual bool IsEscapeDown() = 0;
+
+  // Playback keys pressed since the last call, oldest first; None when there are none. Each
+  // also counts as the pending key WaitKey returns on.
+  virtual ViewerKey NextPlaybackKey() { return ViewerKey::None; }
+  virtual bool IsTabHeld() { return false; }
+  // Forgets the pending key, so that the key that left an area does not end the next wait.
+  virtual void DropPendingKey() {}
+
+  // The window shown `scale` times its size (1-6, nearest neighbour), or fullscreen at the
+  // largest whole scale that fits, centred on black. The images keep their size.
+  virtual void SetWindowScale(int scale, bool fullscreen) {
+    (void)scale;
+    (void)fullscreen;
+  }
 };
+
+inline constexpr int MaxWindowScale = 6;
 
 struct ConsoleWindowOptions {
   bool headless = false;
   // Headless only: frame numbers (counted over presents, from 0) at which Escape is pressed;
   // each press is held for one frame (the rule is in platform/escape_schedule.h).
   std::vector<std::uint64_t> escapeAt;
+  // Headless only: playback keys pressed at frames counted the same way. Tab counts as held
+  // from its frame until the next present.
+  std::vector<ScheduledKey> keysAt;
   // Headless only: where typed input is read from and where the text layer is mirrored.
   // The echo of a typed line is mirrored only when the input is not a terminal, which
   // shows it already.

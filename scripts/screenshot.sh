@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Takes a picture of the viewer's window playing one area on a private Xvfb server.
-# Usage: scripts/screenshot.sh [OUTPUT.png [AREA]]   (defaults: docs/screenshot.png, area 5)
+# Usage: scripts/screenshot.sh [OUTPUT.png [AREA [OPTION...]]]
+# (defaults: docs/screenshot.png, area 5); the options go to the viewer, for example
+# scripts/screenshot.sh docs/screenshot_scaled.png 5 --scale 2 --status
 # Area 5, with its town, shows the most. Builds nothing: expects a build folder (build/, or
 # $KORVANE_BUILD) and makes its demo folder when missing.
 set -euo pipefail
@@ -9,11 +11,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KORVANE_BUILD:-$root/build}"
 output="${1:-$root/docs/screenshot.png}"
 area="${2:-5}"
+viewer_options=("${@:3}")
 # shellcheck source=tests/window_e2e/x_session.sh
 source "$root/tests/window_e2e/x_session.sh"
 
 readonly Title="KORVANE MAP"
-readonly WindowGeometry=512x480
 # The map enters one 8-pixel row every 8 frames of about 34 ms: after 11 s the screen's 36
 # rows are all in and the first objects are on their way.
 readonly PlaySeconds=11
@@ -52,17 +54,27 @@ if ! xsession_start "$work" "$XvfbStartS"; then
   echo "No X server: $XSESSION_ERROR" >&2
   exit 1
 fi
-"$viewer" --data "$demo" >"$work/viewer.log" 2>&1 &
+"$viewer" --data "$demo" "${viewer_options[@]}" >"$work/viewer.log" 2>&1 &
 viewer_pid=$!
 window=$(xsession_wait_window "$Title" "$WindowS") || {
   echo "No window titled \"$Title\" appeared." >&2
   exit 1
 }
 read -r x y < <(xsession_client_origin "$window")
-xsession_wait_prompt "$x" "$y" "$PromptS" || {
-  echo "The viewer showed no AREA= prompt." >&2
-  exit 1
-}
+# A scaled window shows the caret the prompt wait looks for as many times larger; the size is
+# read again on each try, as the window may still be growing to its scale.
+deadline=$(xsession_deadline "$PromptS")
+until {
+  read -r width height < <(xsession_client_size "$window")
+  scale=$((width / 512))
+  XSESSION_CARET_GEOMETRY="$((2 * scale))x$((16 * scale))+$((40 * scale))+0"
+  xsession_wait_prompt "$x" "$y" 1
+}; do
+  xsession_before "$deadline" || {
+    echo "The viewer showed no AREA= prompt." >&2
+    exit 1
+  }
+done
 xdotool windowfocus --sync "$window"
 xdotool type "$area"
 xdotool key Return
@@ -71,7 +83,7 @@ sleep "$PlaySeconds"
 mkdir -p "$(dirname "$output")"
 # The window only, without the time stamps ImageMagick would add, so a new picture of the
 # same frame is the same file.
-import -window root -crop "${WindowGeometry}+${x}+${y}" +repage -strip \
+import -window root -crop "${width}x${height}+${x}+${y}" +repage -strip \
   -define png:exclude-chunks=date,time "$work/screenshot.png"
 mv "$work/screenshot.png" "$output"
 echo "Wrote $output (area $area, after $PlaySeconds s)."

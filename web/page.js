@@ -321,6 +321,12 @@ function maskFiles() {
 // --- Keys -----------------------------------------------------------------------------
 
 const KeyCodes = { Escape: 27, Enter: 13, Backspace: 8, Tab: 9 };
+// The browser's names of the playback keys, and the viewer's (as --keys-at spells them).
+const PlaybackKeys = {
+  '.': 'period', ArrowRight: 'Right', ']': 'bracketright', '[': 'bracketleft', Tab: 'Tab',
+  Backspace: 'BackSpace', q: 'q', Q: 'q', PageDown: 'Next', F12: 'F12', i: 'i', I: 'i',
+  g: 'g', G: 'g', o: 'o', O: 'o', F1: 'F1',
+};
 
 function onKeyDown(event) {
   // Before the viewer runs there is no console; once it runs, a key is remembered as on the
@@ -329,6 +335,7 @@ function onKeyDown(event) {
   if (event.ctrlKey || event.metaKey) return;  // Ctrl+V arrives as a paste
   const code = KeyCodes[event.key] || event.keyCode || 1;
   Module._KorvaneKeyDown(code);
+  if (PlaybackKeys[event.key]) Module.ccall('KorvanePlaybackKeyDown', null, ['string'], [PlaybackKeys[event.key]]);
   if (event.key.length === 1 && !event.altKey) Module.ccall('KorvaneType', null, ['string'], [event.key]);
   event.preventDefault();
 }
@@ -336,6 +343,7 @@ function onKeyDown(event) {
 function onKeyUp(event) {
   if (page.state === 'idle' || page.state === 'preparing') return;
   Module._KorvaneKeyUp(KeyCodes[event.key] || event.keyCode || 1);
+  if (PlaybackKeys[event.key]) Module.ccall('KorvanePlaybackKeyUp', null, ['string'], [PlaybackKeys[event.key]]);
 }
 
 // --- Frame stepping for tests: the viewer stops after the allowed number of frames ------

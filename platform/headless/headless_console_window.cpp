@@ -3,6 +3,7 @@
 // Escape pressed by a frame schedule.
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -25,6 +26,7 @@ namespace {
 constexpr int HeadlessScreenWidth = 1280;
 constexpr int HeadlessScreenHeight = 1024;
 constexpr int EscapeKeyCode = 27;
+constexpr int ScheduledKeyCode = 1;  // any key but none
 
 class HeadlessConsoleWindow final : public ConsoleWindow {
  public:
@@ -34,7 +36,10 @@ class HeadlessConsoleWindow final : public ConsoleWindow {
         input_(options.inputFd),
         outputFd_(options.outputFd),
         mirrorEcho_(!isatty(options.inputFd)),
-        escape_(options.escapeAt, SystemClock()) {
+        escape_(options.escapeAt, SystemClock()),
+        keys_(options.keysAt) {
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [](const ScheduledKey& a, const ScheduledKey& b) { return a.frame < b.frame; });
     text_.SetVisibleLines(WindowOuterHeight / TextLineHeight);
   }
 
@@ -101,6 +106,23 @@ class HeadlessConsoleWindow final : public ConsoleWindow {
     if (startedPress) pendingKey_.store(EscapeKeyCode);
     return down;
   }
+
+  ViewerKey NextPlaybackKey() override {
+    std::lock_guard lock(escapeLock_);
+    if (nextKey_ == keys_.size() || keys_[nextKey_].frame > escape_.Frame())
+      return ViewerKey::None;
+    const ViewerKey key = keys_[nextKey_++].key;
+    if (key == ViewerKey::Tab) tabHeldAt_ = escape_.Frame();
+    pendingKey_.store(ScheduledKeyCode);
+    return key;
+  }
+
+  bool IsTabHeld() override {
+    std::lock_guard lock(escapeLock_);
+    return tabHeldAt_ == escape_.Frame();
+  }
+
+  void DropPendingKey() override { pendingKey_.store(0); }
 
   Bitmap& WindowImage() override { return windowImage_; }
   Bitmap& BackBuffer() override { return backBuffer_; }
@@ -190,6 +212,9 @@ class HeadlessConsoleWindow final : public ConsoleWindow {
   std::atomic<int> pendingKey_{0};
   std::mutex escapeLock_;
   EscapeSchedule escape_;
+  std::vector<ScheduledKey> keys_;
+  std::size_t nextKey_ = 0;
+  std::uint64_t tabHeldAt_ = UINT64_MAX;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/console_font.h"
 #include "platform/console_window.h"
+#include "platform/gfx/scale.h"
 #include "platform/line_input.h"
 #include "platform/process_end.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -38,6 +39,7 @@ constexpr std::uint32_t KeyPollMs = 1;
 constexpr int FrameWaitTries = 10;
 constexpr Uint32 FrameWaitStepMs = 10;
 // COLORREF pixels as one packed 32-bit word: red in the low byte.
+constexpr std::size_t MaxQueuedKeys = 64;
 constexpr Uint32 WindowImageFormat = SDL_PIXELFORMAT_XBGR8888;
 
 class SdlConsoleWindow final : public ConsoleWindow {
@@ -117,7 +119,7 @@ class SdlConsoleWindow final : public ConsoleWindow {
       }
       const int clientWidth = std::max(outerWidth - left - right, 1);
       const int clientHeight = std::max(outerHeight - top - bottom, 1);
-      SDL_SetWindowSize(window_, clientWidth, clientHeight);
+      SDL_SetWindowSize(window_, clientWidth * scale_, clientHeight * scale_);
       // SDL places the client area; the frame's corner goes to (x, y).
       SDL_SetWindowPosition(window_, x + left, y + top);
       SDL_RaiseWindow(window_);
@@ -165,6 +167,23 @@ class SdlConsoleWindow final : public ConsoleWindow {
   bool IsEscapeDown() override {
     if (x11Keyboard_ && escapeKey_.Open()) return escapeKey_.IsDown();
     return escapeDownByEvents_;
+  }
+
+  ViewerKey NextPlaybackKey() override {
+    std::lock_guard lock(keysLock_);
+    if (keys_.empty()) return ViewerKey::None;
+    const ViewerKey key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  bool IsTabHeld() override { return tabDown_; }
+  void DropPendingKey() override { pendingKey_ = 0; }
+
+  void SetWindowScale(int scale, bool fullscreen) override {
+    RunOnWindowThread([=, this] {
+      fullscreen_ = fullscreen;
+      ApplyScale(scale);
+    });
   }
 
   Bitmap& WindowImage() override { return windowImage_; }
@@ -247,8 +266,11 @@ class SdlConsoleWindow final : public ConsoleWindow {
         EndProcessNow();
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndProcessNow();
+        // A release while another window has the keyboard never arrives here.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) tabDown_ = false;
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SHOWN) {
+            event.window.event == SDL_WINDOWEVENT_SHOWN ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           PaintAll();
         }
         break;
@@ -257,9 +279,12 @@ class SdlConsoleWindow final : public ConsoleWindow {
         break;
       case SDL_KEYUP:
         if (event.key.keysym.sym == SDLK_ESCAPE) escapeDownByEvents_ = false;
+        if (event.key.keysym.sym == SDLK_TAB) tabDown_ = false;
         break;
       case SDL_TEXTINPUT:
-        if (inputActive_) EditLine([&] { TypeIntoLine(line_, text_, event.text.text); });
+        // Ctrl+= and Ctrl+- scale the window; they type nothing.
+        if (inputActive_ && !ScaleKeyModifiers(SDL_GetModState()))
+          EditLine([&] { TypeIntoLine(line_, text_, event.text.text); });
         break;
       default:
         break;
@@ -268,8 +293,11 @@ class SdlConsoleWindow final : public ConsoleWindow {
 
   void OnKeyDown(const SDL_Keysym& key) {
     if (key.sym == SDLK_ESCAPE) escapeDownByEvents_ = true;
+    if (HandleScaleKey(key)) return;
     if (!inputActive_) {
       pendingKey_ = key.sym != 0 ? key.sym : SDL_SCANCODE_TO_KEYCODE(key.scancode);
+      if (key.sym == SDLK_TAB) tabDown_ = true;
+      QueuePlaybackKey(key.sym);
       return;
     }
     if (key.sym == SDLK_BACKSPACE) {
@@ -281,6 +309,99 @@ class SdlConsoleWindow final : public ConsoleWindow {
       if (!clipboard) return;
       EditLine([&] { TypeIntoLine(line_, text_, PastableText(clipboard)); });
       SDL_free(clipboard);
+    }
+  }
+
+  // Ctrl without Alt, which some layouts use for typing (AltGr).
+  static bool ScaleKeyModifiers(Uint16 mod) {
+    return (mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) == 0;
+  }
+
+  // F11 or Alt+Enter, Ctrl+= and Ctrl+-: the window's own keys, at any time.
+  bool HandleScaleKey(const SDL_Keysym& key) {
+    const bool ctrl = ScaleKeyModifiers(key.mod);
+    if (key.sym == SDLK_F11 || ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) &&
+                                (key.mod & KMOD_ALT) != 0)) {
+      fullscreen_ = !fullscreen_;
+      ApplyScale(scale_);
+      return true;
+    }
+    if (ctrl && (key.sym == SDLK_EQUALS || key.sym == SDLK_PLUS || key.sym == SDLK_KP_PLUS)) {
+      ApplyScale(scale_ + 1);
+      return true;
+    }
+    if (ctrl && (key.sym == SDLK_MINUS || key.sym == SDLK_KP_MINUS)) {
+      ApplyScale(scale_ - 1);
+      return true;
+    }
+    return false;
+  }
+
+  // Window thread: the window's size for the scale, or the whole screen.
+  void ApplyScale(int scale) {
+    scale_ = std::clamp(scale, 1, MaxWindowScale);
+    if (fullscreen_) {
+      EnterFullscreen();
+    } else {
+      LeaveFullscreen();
+      int width = 0, height = 0;
+      {
+        std::lock_guard lock(canvas_);
+        width = windowImage_.Width();
+        height = windowImage_.Height();
+      }
+      SDL_SetWindowSize(window_, width * scale_, height * scale_);
+    }
+    Upload();
+  }
+
+  // A borderless window over the whole display, which is all there is without a window
+  // manager; then the window manager's own fullscreen, where there is one.
+  void EnterFullscreen() {
+    if (coveringDisplay_) return;
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) return;
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_RaiseWindow(window_);
+    coveringDisplay_ = true;
+  }
+
+  void LeaveFullscreen() {
+    if (!coveringDisplay_) return;
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    coveringDisplay_ = false;
+  }
+
+  void QueuePlaybackKey(SDL_Keycode sym) {
+    const ViewerKey key = PlaybackKeyOf(sym);
+    if (key == ViewerKey::None) return;
+    std::lock_guard lock(keysLock_);
+    // A stalled playback should not gather an endless queue of repeats.
+    if (keys_.size() < MaxQueuedKeys) keys_.push_back(key);
+  }
+
+  static ViewerKey PlaybackKeyOf(SDL_Keycode sym) {
+    switch (sym) {
+      case SDLK_PERIOD: return ViewerKey::Period;
+      case SDLK_RIGHT: return ViewerKey::Right;
+      case SDLK_RIGHTBRACKET: return ViewerKey::BracketRight;
+      case SDLK_LEFTBRACKET: return ViewerKey::BracketLeft;
+      case SDLK_TAB: return ViewerKey::Tab;
+      case SDLK_BACKSPACE: return ViewerKey::BackSpace;
+      case SDLK_q: return ViewerKey::Q;
+      case SDLK_PAGEDOWN: return ViewerKey::Next;
+      case SDLK_F12: return ViewerKey::F12;
+      case SDLK_i: return ViewerKey::I;
+      case SDLK_g: return ViewerKey::G;
+      case SDLK_o: return ViewerKey::O;
+      case SDLK_F1: return ViewerKey::F1;
+      default: return ViewerKey::None;
     }
   }
 
@@ -355,15 +476,30 @@ class SdlConsoleWindow final : public ConsoleWindow {
     if (!screen) return;
     {
       std::lock_guard lock(canvas_);
-      const int width = std::min(screen->w, windowImage_.Width());
-      const int height = std::min(screen->h, windowImage_.Height());
+      const Bitmap& shown = ScaledImage(screen->w, screen->h);
+      const int width = std::min(screen->w, shown.Width());
+      const int height = std::min(screen->h, shown.Height());
       if (width > 0 && height > 0) {
-        SDL_ConvertPixels(width, height, WindowImageFormat, windowImage_.Data(),
-                          windowImage_.Width() * 4, screen->format->format, screen->pixels,
-                          screen->pitch);
+        SDL_ConvertPixels(width, height, WindowImageFormat, shown.Data(), shown.Width() * 4,
+                          screen->format->format, screen->pixels, screen->pitch);
       }
     }
     SDL_UpdateWindowSurface(window_);
+  }
+
+  // Under the canvas lock: the window image as the screen shows it, enlarged by the scale or
+  // to fit the whole screen, centred on black.
+  const Bitmap& ScaledImage(int screenWidth, int screenHeight) {
+    if (scale_ == 1 && !fullscreen_) return windowImage_;
+    const int w = windowImage_.Width(), h = windowImage_.Height();
+    const int factor = fullscreen_ ? FitScale(screenWidth, screenHeight, w, h) : scale_.load();
+    if (scaled_.Width() != screenWidth || scaled_.Height() != screenHeight) {
+      scaled_ = Bitmap(screenWidth, screenHeight);
+    }
+    const int left = fullscreen_ ? (screenWidth - w * factor) / 2 : 0;
+    const int top = fullscreen_ ? (screenHeight - h * factor) / 2 : 0;
+    ScaleInteger(windowImage_, scaled_, factor, left, top);
+    return scaled_;
   }
 
   void Wake() {
@@ -413,6 +549,9 @@ class SdlConsoleWindow final : public ConsoleWindow {
   std::atomic<bool> presentWanted_{false};
   std::atomic<SDL_Keycode> pendingKey_{0};
   std::atomic<bool> escapeDownByEvents_{false};
+  std::atomic<bool> tabDown_{false};
+  std::atomic<int> scale_{1};
+  std::atomic<bool> fullscreen_{false};
   std::atomic<bool> inputActive_{false};
   std::atomic<int> completedLength_{-1};
 
@@ -424,6 +563,13 @@ class SdlConsoleWindow final : public ConsoleWindow {
   TextPainter painter_;
   LineInput line_;
   bool caretVisible_ = false;
+  Bitmap scaled_;  // black where the enlarged picture does not reach
+  // Window thread only: fullscreen on, and where the window was before.
+  bool coveringDisplay_ = false;
+  int windowedX_ = 0, windowedY_ = 0;
+
+  std::mutex keysLock_;
+  std::deque<ViewerKey> keys_;
 
   std::mutex readyLock_;
   std::condition_variable readyChanged_;

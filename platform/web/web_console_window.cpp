@@ -4,7 +4,9 @@
 // while the viewer sleeps: the playback gives the browser control in every wait.
 #include <emscripten.h>
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gfx/blit.h"
@@ -14,6 +16,7 @@
 #include "platform/text_layer.h"
 #include "platform/utf8.h"
 #include "platform/png_writer.h"
+#include "platform/viewer_keys.h"
 #include "platform/web/web_message_box.h"
 
 // The page's side; each call does nothing when the page has not set its handler.
@@ -50,6 +53,7 @@ constexpr std::uint32_t HeldFramePollMs = 4;
 constexpr int EscapeKeyCode = 27;
 constexpr int BackspaceKeyCode = 8;
 constexpr int EnterKeyCode = 13;
+constexpr std::size_t MaxQueuedKeys = 64;
 
 class WebConsoleWindow final : public ConsoleWindow {
  public:
@@ -143,6 +147,26 @@ class WebConsoleWindow final : public ConsoleWindow {
   void KeyUp(int key) {
     if (key == EscapeKeyCode) escapeDown_ = false;
   }
+  // The page names the playback keys as --keys-at does; outside the line editor they go to
+  // the playback, as on the desktop.
+  void PlaybackKeyDown(std::string_view name) {
+    const std::optional<ViewerKey> key = ViewerKeyFromName(name);
+    if (inputActive_ || !key) return;
+    if (*key == ViewerKey::Tab) tabDown_ = true;
+    // A stalled playback should not gather an endless queue of repeats.
+    if (keys_.size() < MaxQueuedKeys) keys_.push_back(*key);
+  }
+  void PlaybackKeyUp(std::string_view name) {
+    if (ViewerKeyFromName(name) == ViewerKey::Tab) tabDown_ = false;
+  }
+  ViewerKey NextPlaybackKey() override {
+    if (keys_.empty()) return ViewerKey::None;
+    const ViewerKey key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  bool IsTabHeld() override { return tabDown_; }
+  void DropPendingKey() override { pendingKey_ = 0; }
   void Type(std::string_view typed) {
     if (!inputActive_) return;
     TypeIntoLine(line_, text_, typed);
@@ -213,6 +237,8 @@ class WebConsoleWindow final : public ConsoleWindow {
   bool lineComplete_ = false;
   bool escapeDown_ = false;
   int pendingKey_ = 0;
+  std::deque<ViewerKey> keys_;
+  bool tabDown_ = false;
   bool stepping_ = false;
   std::uint64_t allowedFrames_ = 0;
   std::uint64_t presentedFrames_ = 0;
@@ -241,6 +267,12 @@ EMSCRIPTEN_KEEPALIVE void KorvaneKeyDown(int key) {
 }
 EMSCRIPTEN_KEEPALIVE void KorvaneKeyUp(int key) {
   if (gfx::pageConsole) gfx::pageConsole->KeyUp(key);
+}
+EMSCRIPTEN_KEEPALIVE void KorvanePlaybackKeyDown(const char* name) {
+  if (gfx::pageConsole) gfx::pageConsole->PlaybackKeyDown(name);
+}
+EMSCRIPTEN_KEEPALIVE void KorvanePlaybackKeyUp(const char* name) {
+  if (gfx::pageConsole) gfx::pageConsole->PlaybackKeyUp(name);
 }
 EMSCRIPTEN_KEEPALIVE void KorvaneType(const char* text) {
   if (gfx::pageConsole) gfx::pageConsole->Type(text);

@@ -264,3 +264,89 @@ TEST_F(DemoPlayback, EscapePressedDuringPlaybackIsThePendingKeyOfTheWaitAfterIt)
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_NE(run.errors.find("4720 frames presented"), std::string::npos) << run.errors;
 }
+
+TEST_F(DemoPlayback, ScriptedKeysTakeAScreenshotLeaveTheAreaAndEachCountsAsAKey) {
+  const fs::path data = FreshCopy("keys");
+  const fs::path start = suiteFolder / "keys-start";
+  fs::create_directories(start);
+  std::ofstream(suiteFolder / "keys-input.txt", std::ios::binary) << "16\n";
+  // --area answers the first prompt: F12 after frame 40, Q after 60, then the typed 16 plays
+  // the area in full, whose end wait the pending Q must not end: the end of input ends it.
+  const std::string command = "cd " + Quote(start) + " && " + KORVANE_VIEWER_EXE +
+                              " --headless --unpaced --data " + Quote(data) +
+                              " --area=16 --keys-at 40:F12,60:q < " +
+                              Quote(suiteFolder / "keys-input.txt") + " > " +
+                              Quote(suiteFolder / "keys-out.txt") + " 2> " +
+                              Quote(suiteFolder / "keys-err.txt");
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  std::stringstream err, out;
+  err << std::ifstream(suiteFolder / "keys-err.txt").rdbuf();
+  out << std::ifstream(suiteFolder / "keys-out.txt").rdbuf();
+  EXPECT_NE(err.str().find(" 2420 frames presented"), std::string::npos) << err.str();
+  // After the loading's record numbers: the answer given, then the prompt answered from input.
+  EXPECT_TRUE(out.str().ends_with("\nAREA=16\nAREA=16\n")) << out.str();
+  const RgbImage shot = ReadPng((start / "korvane-16-39.png").string());
+  EXPECT_EQ(shot.width, 512);
+  EXPECT_EQ(shot.height, 368);
+}
+
+TEST_F(DemoPlayback, ExportAllWritesEveryAreaWithTheTablesObjectsAndNoMask) {
+  const fs::path data = FreshCopy("export");
+  const fs::path pictures = suiteFolder / "export-pictures";
+  const std::string command = std::string(KORVANE_VIEWER_EXE) + " --export-all=" + Quote(pictures) +
+                              " --data " + Quote(data) + " 2> " + Quote(suiteFolder / "export-err.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(MaskFiles(data), 0) << "masks are generated in memory only";
+
+  // Every ground record of an area's rows is listed, but the release, which spawns nothing;
+  // a cluster brings four companions.
+  const std::vector<GroundRecord> records = ReadGroundRecords(data / "ground_chr_data.csv");
+  for (int area = 1; area <= 16; ++area) {
+    char name[16];
+    std::snprintf(name, sizeof name, "area-%02d", area);
+    const RgbImage picture = ReadPng((pictures / (std::string(name) + ".png")).string());
+    EXPECT_EQ(picture.width, 264) << name;
+    EXPECT_EQ(picture.height, 2048) << name;
+    std::stringstream json;
+    json << std::ifstream(pictures / (std::string(name) + ".json")).rdbuf();
+    const std::string text = json.str();
+    const int firstRow = (16 - area) * 256;
+    int expected = 0;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      const GroundRecord& r = records[k];
+      if (r.row < firstRow || r.row > firstRow + 255 || r.code == 13) continue;
+      expected += r.code == 7 ? 5 : 1;
+      const std::string entry = "\"record\": " + std::to_string(k + 1) + ", \"code\": " +
+                                std::to_string(r.code) + ", \"kind\": " +
+                                std::to_string(KindOf(r.code)) + ", \"spawnRow\": " +
+                                std::to_string(r.row);
+      EXPECT_NE(text.find(entry), std::string::npos) << name << ": " << entry;
+    }
+    int listed = 0;
+    for (std::size_t at = text.find("ground_chr_data.csv"); at != std::string::npos;
+         at = text.find("ground_chr_data.csv", at + 1))
+      ++listed;
+    EXPECT_EQ(listed, expected) << name;
+  }
+}
+
+TEST_F(DemoPlayback, OverlaysAndSpeedKeysLeaveTheCapturesAsTheyAre) {
+  const fs::path data = FreshCopy("overlays");
+  ASSERT_EQ(RunViewer(data, "16\n", suiteFolder / "overlays-masks", 10000).status, 0);
+  const ViewerRun plain = RunViewer(data, "16\n", suiteFolder / "overlays-plain", 97);
+  const ViewerRun overlaid = RunViewer(data, "16\n", suiteFolder / "overlays-on", 97,
+                                       "--status --keys-at 10:g,11:o,12:F1,13:bracketright,14:Tab");
+  ASSERT_EQ(plain.status, 0) << plain.errors;
+  ASSERT_EQ(overlaid.status, 0) << overlaid.errors;
+  const auto plainFrames = Frames(suiteFolder / "overlays-plain");
+  const auto overlaidFrames = Frames(suiteFolder / "overlays-on");
+  ASSERT_EQ(plainFrames.size(), 25u);
+  ASSERT_EQ(overlaidFrames.size(), plainFrames.size());
+  for (std::size_t i = 0; i < plainFrames.size(); ++i) {
+    EXPECT_EQ(plainFrames[i].filename(), overlaidFrames[i].filename());
+    EXPECT_EQ(ReadPng(plainFrames[i]).pixels, ReadPng(overlaidFrames[i]).pixels)
+        << overlaidFrames[i].filename();
+  }
+}

@@ -96,9 +96,9 @@ struct ViewerRun {
 
 // A viewer with no window, unpaced, loaded from the folder: a start of the program.
 ViewerRun Start(const fs::path& folder, const std::string& label,
-                const std::vector<std::uint64_t>* expected = nullptr) {
+                const std::vector<std::uint64_t>* expected = nullptr, PlaybackKeys* keys = nullptr) {
   ViewerRun run;
-  run.viewer = std::make_unique<Viewer>(folder, ViewerServices{nullptr, nullptr, nullptr, true});
+  run.viewer = std::make_unique<Viewer>(folder, ViewerServices{nullptr, nullptr, nullptr, true, keys});
   run.frames = static_cast<HashingSink*>(
       &run.viewer->pipeline.Add(std::make_unique<HashingSink>(label, expected)));
   SilentOutput progress;
@@ -178,4 +178,95 @@ TEST(ViewerFrames, TwoViewersSteppedInTurnsGiveTheFramesEachGivesAlone) {
   ExpectFrames(other, otherAlone.frames->hashes);
   // The other seed makes other pictures: the check above could not pass by sharing state.
   EXPECT_NE(otherAlone.frames->hashes.front(), expected.firstStart.front());
+}
+
+namespace {
+
+// Page Down pressed once the given number of frames has been handed on by `viewer`.
+class SkipAtFrame final : public PlaybackKeys {
+ public:
+  explicit SkipAtFrame(std::uint64_t frame) : frame_(frame) {}
+  gfx::ViewerKey NextKey() override {
+    if (pressed_ || viewer == nullptr || viewer->pipeline.FramesHanded() < frame_)
+      return gfx::ViewerKey::None;
+    pressed_ = true;
+    return gfx::ViewerKey::Next;
+  }
+  bool TabHeld() override { return false; }
+  void DropPendingKey() override {}
+  const Viewer* viewer = nullptr;
+
+ private:
+  std::uint64_t frame_;
+  bool pressed_ = false;
+};
+
+// The rows of the frames handed on, beside their fingerprints.
+class RowSink final : public FrameSink {
+ public:
+  void OnFrame(const FrameInfo& info, const gfx::Bitmap&) override {
+    rows.push_back({info.row, info.subStep});
+  }
+  std::vector<std::pair<std::int32_t, int>> rows;
+};
+
+// The full playback's frames from the first frame of `row` on.
+std::vector<std::uint64_t> FramesFrom(const ViewerRun& full, const RowSink& rows, std::int32_t row) {
+  for (std::size_t k = 0; k < rows.rows.size(); ++k)
+    if (rows.rows[k] == std::pair<std::int32_t, int>{row, 0})
+      return {full.frames->hashes.begin() + static_cast<std::ptrdiff_t>(k), full.frames->hashes.end()};
+  ADD_FAILURE() << "no frame of row " << row;
+  return {};
+}
+
+}  // namespace
+
+TEST(ViewerFrames, StartingAtARowShowsTheFramesOfAFullPlaybackFromThatRowOn) {
+  test_support::ScratchFolder scratch("start-row");
+  const fs::path demo = DemoFolder(scratch, "demo", demo::DefaultSeed);
+  Start(demo, "masks");  // the masks are written; every later start reads them
+  struct Area {
+    std::int32_t area;
+    std::vector<std::int32_t> rows;
+  };
+  // Rows just below the first, past a buffer's height of frames, where the map runs out, and
+  // the last; area 15 seeks through a whole area of objects.
+  for (const Area& a : {Area{16, {255, 254, 230, 200, 47, 0, -39}}, Area{15, {40}}}) {
+    const ViewerRun full = Start(demo, "full");
+    auto& rows = static_cast<RowSink&>(full.viewer->pipeline.Add(std::make_unique<RowSink>()));
+    PlayRows(*full.viewer, a.area);
+    for (std::int32_t row : a.rows) {
+      const std::vector<std::uint64_t> expected = FramesFrom(full, rows, row);
+      const ViewerRun seeking = Start(demo, "from-row-" + std::to_string(row), &expected);
+      EXPECT_TRUE(PlayRowsFrom(*seeking.viewer, a.area, row));
+      ExpectFrames(seeking, expected);
+    }
+  }
+}
+
+TEST(ViewerFrames, PageDownSkipsThirtyTwoRowsAndGoesOnAsAFullPlaybackFromThere) {
+  test_support::ScratchFolder scratch("skip-ahead");
+  const fs::path demo = DemoFolder(scratch, "demo", demo::DefaultSeed);
+  Start(demo, "masks");
+  const ViewerRun full = Start(demo, "full");
+  auto& rows = static_cast<RowSink&>(full.viewer->pipeline.Add(std::make_unique<RowSink>()));
+  PlayRows(*full.viewer, ShortArea);
+
+  // Handed on: frames 0..19, the last of them row 253 sub-step 3; the skip lands on the first
+  // frame of the row 32 below.
+  constexpr std::uint64_t PressedAt = 20;
+  SkipAtFrame keys(PressedAt);
+  const ViewerRun skipping = Start(demo, "skipping", nullptr, &keys);
+  keys.viewer = skipping.viewer.get();
+  auto& skippedRows = static_cast<RowSink&>(skipping.viewer->pipeline.Add(std::make_unique<RowSink>()));
+  PlayRows(*skipping.viewer, ShortArea);
+  ASSERT_GT(skippedRows.rows.size(), PressedAt);
+  EXPECT_EQ(skippedRows.rows[PressedAt - 1], (std::pair<std::int32_t, int>{253, 3}));
+  EXPECT_EQ(skippedRows.rows[PressedAt], (std::pair<std::int32_t, int>{253 - SkipRows, 0}));
+  EXPECT_EQ(skipping.frames->hashes.size(),
+            full.frames->hashes.size() - (SkipRows * SubStepsPerRow - 4));
+  const std::vector<std::uint64_t> expected = FramesFrom(full, rows, 253 - SkipRows);
+  const std::vector<std::uint64_t> after(skipping.frames->hashes.end() - static_cast<std::ptrdiff_t>(expected.size()),
+                                         skipping.frames->hashes.end());
+  EXPECT_EQ(after, expected);
 }

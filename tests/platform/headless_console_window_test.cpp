@@ -28,10 +28,12 @@ class HeadlessWindow : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<gfx::ConsoleWindow> Open(std::vector<std::uint64_t> escapeAt = {}) {
+  std::unique_ptr<gfx::ConsoleWindow> Open(std::vector<std::uint64_t> escapeAt = {},
+                                           std::vector<gfx::ScheduledKey> keysAt = {}) {
     gfx::ConsoleWindowOptions options;
     options.headless = true;
     options.escapeAt = std::move(escapeAt);
+    options.keysAt = std::move(keysAt);
     options.inputFd = input_[0];
     options.outputFd = output_[1];
     auto window = gfx::CreateHeadlessConsole(options);
@@ -85,6 +87,50 @@ TEST_F(HeadlessWindow, PendingEscapeMakesWaitKeyReturnAtOnce) {
   EXPECT_TRUE(window->IsEscapeDown());
   window->WaitKey();  // the Escape press is pending: no byte is read
   EXPECT_EQ(window->InputNumber("AREA="), 5);
+}
+
+TEST_F(HeadlessWindow, ScheduledKeysComeAtTheirFramesInOrderAndArePendingKeys) {
+  using gfx::ViewerKey;
+  std::vector<gfx::ScheduledKey> keys;
+  std::string error;
+  ASSERT_TRUE(gfx::ParseKeySchedule("2:bracketright,1:period,2:Q,3:Tab", keys, error)) << error;
+  auto window = Open({}, keys);
+  Type("7\n");
+  EXPECT_EQ(window->NextPlaybackKey(), ViewerKey::None);
+  window->WindowImageChanged();
+  EXPECT_EQ(window->NextPlaybackKey(), ViewerKey::Period);
+  EXPECT_EQ(window->NextPlaybackKey(), ViewerKey::None);
+  window->WindowImageChanged();
+  EXPECT_EQ(window->NextPlaybackKey(), ViewerKey::BracketRight);
+  EXPECT_EQ(window->NextPlaybackKey(), ViewerKey::Q);
+  // Tab is held from its frame until the next present.
+  window->WindowImageChanged();
+  EXPECT_FALSE(window->IsTabHeld());
+  EXPECT_EQ(window->NextPlaybackKey(), ViewerKey::Tab);
+  EXPECT_TRUE(window->IsTabHeld());
+  window->WindowImageChanged();
+  EXPECT_FALSE(window->IsTabHeld());
+  window->WaitKey();  // a scheduled key is pending: no byte is read
+  window->DropPendingKey();
+  EXPECT_EQ(window->InputNumber("AREA="), 7);
+}
+
+TEST(KeySchedule, NamesAndRefusals) {
+  std::vector<gfx::ScheduledKey> keys;
+  std::string error;
+  ASSERT_TRUE(gfx::ParseKeySchedule(
+      "0:period,1:Right,2:bracketright,3:bracketleft,4:Tab,5:BackSpace,6:q,7:Next,8:F12,9:I,"
+      "10:g,11:o,12:F1",
+      keys, error))
+      << error;
+  ASSERT_EQ(keys.size(), 13u);
+  for (const gfx::ScheduledKey& key : keys) {
+    EXPECT_NE(key.key, gfx::ViewerKey::None);
+    EXPECT_EQ(gfx::ViewerKeyFromName(gfx::ViewerKeyName(key.key)), key.key);
+  }
+  for (const char* bad : {"", "1", "1:", ":q", "1:Escape", "1:qq", "-1:q", "1:q,", "1 :q"}) {
+    EXPECT_FALSE(gfx::ParseKeySchedule(bad, keys, error)) << bad;
+  }
 }
 
 TEST_F(HeadlessWindow, EndOfInputWhileWaitingEndsTheProcessWithStatusZero) {

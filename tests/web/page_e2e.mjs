@@ -235,6 +235,11 @@ test('a dropped folder plays by itself without the hook; typed lines go through 
   const video = fs.readFileSync(await downloaded('korvane.webm'));
   assert.ok(video.length > 1000, 'the recording holds frames');
   assert.equal(video.readUInt32BE(0), 0x1a45dfa3, 'the recording is a WebM (EBML) file');
+  // The playback keys work as on the desktop: Q leaves the area for the prompt.
+  await page.keyboard.press('q');
+  await waitForPrompt(page);
+  assert.ok(await page.evaluate(() => Module.korvane.presentedFrames()) < 2360,
+    'the prompt came back before the area had played out');
   assert.deepEqual(problems, []);
   await page.close();
 });

@@ -46,34 +46,6 @@ fail() {
   exit 1
 }
 
-frame_count() {
-  find "$frames" -name 'frame-*.png' 2>/dev/null | wc -l
-}
-
-# wait_for_frames MIN TIMEOUT_S: until at least MIN frames have been captured.
-wait_for_frames() {
-  local deadline
-  deadline=$(xsession_deadline "$2")
-  while [ "$(frame_count)" -lt "$1" ]; do
-    xsession_before "$deadline" || return 1
-    sleep "$XSESSION_POLL_S"
-  done
-}
-
-# wait_until_still TIMEOUT_S: until no frame has been captured for StillSpanS.
-wait_until_still() {
-  local deadline before after
-  deadline=$(xsession_deadline "$1")
-  after=$(frame_count)
-  while xsession_before "$deadline"; do
-    before=$after
-    sleep "$StillSpanS"
-    after=$(frame_count)
-    [ "$after" -eq "$before" ] && return 0
-  done
-  return 1
-}
-
 # Saves both pictures and the difference where the test names, and names the first pixel
 # that differs.
 keep_failed_comparison() {
@@ -120,12 +92,13 @@ xsession_wait_prompt "$x" "$y" "$PromptS" || fail "no AREA= prompt within $Promp
 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
 xdotool type "$Area"
 xdotool key Return
-wait_for_frames "$FramesBeforePause" "$FramesS" ||
-  fail "only $(frame_count) frames captured within $FramesS s of answering $Area"
+xsession_wait_for_frames "$frames" "$FramesBeforePause" "$FramesS" ||
+  fail "only $(xsession_frame_count "$frames") frames captured within $FramesS s of answering $Area"
 
 xsession_hold_key Escape
-wait_until_still "$PauseS" || fail "frames still arrive $PauseS s after Escape: not paused"
-paused_count=$(frame_count)
+xsession_wait_until_still "$frames" "$StillSpanS" "$PauseS" ||
+  fail "frames still arrive $PauseS s after Escape: not paused"
+paused_count=$(xsession_frame_count "$frames")
 
 screen="$work/screen.png"
 import -window root -crop "${FrameGeometry}+${x}+${y}" +repage "$screen" ||
@@ -142,7 +115,7 @@ fi
 
 # A second press resumes.
 xsession_hold_key Escape
-wait_for_frames $((paused_count + 1)) "$PauseS" || fail "no frame after the second Escape"
+xsession_wait_for_frames "$frames" $((paused_count + 1)) "$PauseS" || fail "no frame after the second Escape"
 
 "$closer" "$window" || fail "cannot ask the window to close"
 deadline=$(xsession_deadline "$ExitS")

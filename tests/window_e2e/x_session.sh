@@ -125,3 +125,32 @@ xsession_hold_key() {
   sleep "$XSESSION_KEY_HOLD_S"
   xdotool keyup "$1"
 }
+
+# xsession_frame_count DIR: the number of frames captured into DIR so far.
+xsession_frame_count() {
+  find "$1" -name 'frame-*.png' 2>/dev/null | wc -l
+}
+
+# xsession_wait_for_frames DIR MIN TIMEOUT_S: until at least MIN frames have been captured.
+xsession_wait_for_frames() {
+  local deadline
+  deadline=$(xsession_deadline "$3")
+  while [ "$(xsession_frame_count "$1")" -lt "$2" ]; do
+    xsession_before "$deadline" || return 1
+    sleep "$XSESSION_POLL_S"
+  done
+}
+
+# xsession_wait_until_still DIR SPAN_S TIMEOUT_S: until no frame has been captured for SPAN_S.
+xsession_wait_until_still() {
+  local deadline before after
+  deadline=$(xsession_deadline "$3")
+  after=$(xsession_frame_count "$1")
+  while xsession_before "$deadline"; do
+    before=$after
+    sleep "$2"
+    after=$(xsession_frame_count "$1")
+    [ "$after" -eq "$before" ] && return 0
+  done
+  return 1
+}
