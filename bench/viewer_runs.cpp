@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -283,7 +284,15 @@ int main(int argc, char** argv) {
   const Run wide = RunViewer(viewer, capture, "16\n", &eight);
   if (!wide.ok || wide.frames == 0) return 1;
   const double wideUs = wide.playSeconds * 1e6 / wide.frames;
-  Row("capture every frame, area 16, 8 cores", Format("%.0f frames/s", 1e6 / wideUs),
+  std::uintmax_t pngBytes = 0;
+  std::uintmax_t pngFiles = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(captures)) {
+    pngBytes += entry.file_size();
+    ++pngFiles;
+  }
+  Row("capture every frame, area 16, 8 cores",
+      Format("%.0f frames/s, %.1f KB a file", 1e6 / wideUs,
+             pngFiles == 0 ? 0.0 : pngBytes / 1e3 / pngFiles),
       ">= 2,000 frames/s",
       Format("%.1f x an uncaptured frame (%.1f us)", wideUs / plainUs, plainUs));
   const cpu_set_t one = FirstCpus(1);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Release packages from the builds that scripts/windows.sh and scripts/setup.sh make:
 #   dist/korvane-map-<version>-win32.zip         korvane-map.exe, the demo data, README.txt
-#   dist/korvane-map-<version>-linux-x86_64.tar.gz  korvane-map, the same data, README.txt
+#   dist/korvane-map-<version>-linux-x86_64.tar.gz  korvane-map (and its recorder module), the
+#                                                same data, README.txt
 # The same sources give the same bytes: fixed times and owners, sorted entries, no extra
 # attributes. Usage: package.sh [OUTPUT_DIR]
 set -euo pipefail
@@ -84,13 +85,18 @@ rm -f "$out/$name.zip"
 name="korvane-map-$version-linux-x86_64"
 folder=$(stage "$name")
 strip -o "$folder/korvane-map" "$linux_exe"
+# The recorder module the viewer loads from beside itself on the first recording.
+recorder="$(dirname "$linux_exe")/korvane-recorder.so"
+[ ! -f "$recorder" ] || strip -o "$folder/korvane-recorder.so" "$recorder"
 {
   readme './korvane-map' 'Linux, x86-64'
   echo
   echo "It needs SDL2, SDL2_ttf, fontconfig, libpng, giflib and libjpeg-turbo; on Debian:"
   echo "    apt-get install libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libpng16-16 libgif7 libjpeg62-turbo"
+  echo "Recording (--record) also needs FFmpeg's libraries (libavformat, libavcodec, libswscale)."
 } >"$folder/README.txt"
 normalise "$folder" korvane-map
+[ ! -f "$folder/korvane-recorder.so" ] || chmod 755 "$folder/korvane-recorder.so"
 tar -C "$work" --sort=name --mtime="@0" --owner=0 --group=0 --numeric-owner \
   --format=gnu -cf - "$name" | gzip -n -9 >"$out/$name.tar.gz"
 

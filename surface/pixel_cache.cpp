@@ -136,6 +136,13 @@ int PixelSurface::IsPixelCacheReady() {
 }
 
 void PixelSurface::WaitForPixelCache() {
+  // A job that has not started yet is taken back and run here: the caller would only wait for
+  // a pool thread to wake and do the same work, behind every job queued before it.
+  if (worker_.Valid()) {
+    worker_.pool->WithdrawOrWait(worker_.number);
+    // Still here: the job was withdrawn before it took the copy.
+    if (workerBitmap_) PixelWorker(this);
+  }
   std::unique_lock<std::mutex> guard(lock_);
   readyChanged_.wait(guard, [this] { return ready_ == 1; });
 }

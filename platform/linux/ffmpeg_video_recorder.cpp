@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/linux/recorder_av_handles.h"
+#include "platform/linux/recorder_module.h"
 #include "platform/video_recorder.h"
 
 namespace gfx {
@@ -530,11 +531,12 @@ class FfmpegVideoRecorder final : public VideoRecorder {
 
 }  // namespace
 
-std::unique_ptr<VideoRecorder> CreateVideoRecorder() {
+}  // namespace gfx
+
+extern "C" __attribute__((visibility("default"))) gfx::VideoRecorder*
+korvane_create_video_recorder() {
   // The libraries' own notes and statistics would repeat, or bury, the one report we give.
   static std::once_flag quiet;
   std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
-  return std::make_unique<FfmpegVideoRecorder>();
+  return new gfx::FfmpegVideoRecorder();
 }
-
-}  // namespace gfx

@@ -90,9 +90,10 @@ class RecordingRun : public ::testing::Test {
   }
 
   // Plays area 16 once; the exit status comes back through the shell.
-  static ViewerRun PlayAreaSixteen(const std::string& options) {
+  static ViewerRun PlayAreaSixteen(const std::string& options,
+                                   const std::string& viewer = KORVANE_VIEWER_EXE) {
     const fs::path folder = suite_->Path();
-    const std::string command = "printf '16\\n' | " + std::string(KORVANE_VIEWER_EXE) +
+    const std::string command = "printf '16\\n' | " + Quote(viewer) +
                                 " --headless --unpaced --data " + Quote(folder / "demo") + " " +
                                 options + " > /dev/null 2> " + Quote(folder / "stderr.txt") +
                                 "; echo $? > " + Quote(folder / "status.txt");
@@ -194,6 +195,22 @@ TEST_F(RecordingRun, FailedRecordingIsToldOnceThePlaybackGoesOnAndTheStatusSaysS
     EXPECT_FALSE(fs::exists(c.file));
   }
   EXPECT_TRUE(fs::is_empty(disk.Folder()));
+}
+
+TEST_F(RecordingRun, ViewerWithoutItsRecorderModulePlaysAndSaysWhyItCannotRecord) {
+  const fs::path alone = suite_->Path() / "alone";
+  fs::create_directories(alone);
+  fs::copy_file(KORVANE_VIEWER_EXE, alone / "korvane-map", fs::copy_options::overwrite_existing);
+  const fs::path file = suite_->Path() / "unrecorded.mkv";
+  const ViewerRun run = PlayAreaSixteen("--record " + Quote(file.string()),
+                                        (alone / "korvane-map").string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(Occurrences(run.errors, "recording is not available: "), 1) << run.errors;
+  EXPECT_NE(run.errors.find("korvane-recorder.so"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find(std::to_string(AreaSixteenFrames) + " frames presented"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_FALSE(fs::exists(file));
 }
 
 }  // namespace

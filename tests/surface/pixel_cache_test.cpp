@@ -50,6 +50,17 @@ class OwnPoolTest : public ::testing::Test {
 constexpr int SmallPoolThreads = 2;
 using PixelCacheSmallPoolTest = OwnPoolTest<SmallPoolThreads>;
 
+// Every thread of a small pool held by a worker that would take minutes.
+std::vector<std::unique_ptr<PixelSurface>> HoldEveryThread(gfx::WorkerPool& pool) {
+  std::vector<std::unique_ptr<PixelSurface>> busy;
+  for (int i = 0; i < SmallPoolThreads; ++i) {
+    busy.push_back(std::make_unique<PixelSurface>(pool));
+    busy.back()->SetRowDelay(SlowRowDelay * 10);
+    busy.back()->Adopt(PatternBitmap(4, 50));
+  }
+  return busy;
+}
+
 std::thread NoThread(gfx::WorkerPool*, int) {
   throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
 }
@@ -183,13 +194,7 @@ TEST(PixelCache, DestroyingASurfaceStopsItsRunningWorker) {
 }
 
 TEST_F(PixelCacheSmallPoolTest, JobQueuedBehindBusyThreadsIsStoppedAtOnce) {
-  // Every pool thread held by a worker that would take minutes.
-  std::vector<std::unique_ptr<PixelSurface>> busy;
-  for (int i = 0; i < SmallPoolThreads; ++i) {
-    busy.push_back(std::make_unique<PixelSurface>(pool));
-    ASSERT_EQ(busy.back()->SetRowDelay(SlowRowDelay * 10), 1);
-    busy.back()->Adopt(PatternBitmap(4, 50));
-  }
+  std::vector<std::unique_ptr<PixelSurface>> busy = HoldEveryThread(pool);
   auto queued = std::make_unique<PixelSurface>(pool);
   queued->Adopt(PatternBitmap(3, 3));
   ASSERT_TRUE(queued->HasWorker());
@@ -209,6 +214,25 @@ TEST_F(PixelCacheSmallPoolTest, JobQueuedBehindBusyThreadsIsStoppedAtOnce) {
   busy.front().reset();
   ASSERT_TRUE(WaitForReady(later));
   EXPECT_EQ(later.PixelAt(4, 3), Pattern(4, 3));
+  EXPECT_EQ(busy.back()->IsPixelCacheReady(), 0);
+}
+
+// Waiting for a job that no thread has taken runs it in the waiter; one that waited for a pool
+// thread would wait for minutes, and the time limit fails the test.
+TEST_F(PixelCacheSmallPoolTest, JobQueuedBehindBusyThreadsIsFilledByItsWaiter) {
+  std::vector<std::unique_ptr<PixelSurface>> busy = HoldEveryThread(pool);
+  PixelSurface queued(pool);
+  queued.Adopt(PatternBitmap(6, 4));
+  queued.Bitmap()->Fill(gfx::Rgb(1, 2, 3));  // after the adoption: not in the cache
+  queued.WaitForPixelCache();
+  EXPECT_EQ(queued.IsPixelCacheReady(), 1);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) ASSERT_EQ(queued.PixelAt(x, y), Pattern(x, y)) << x << "," << y;
+  EXPECT_EQ(queued.SetRowDelay(0), 1);  // its worker has ended
+  // The withdrawn job's number is stale; stopping and starting again still works.
+  queued.Adopt(PatternBitmap(2, 2));
+  queued.WaitForPixelCache();
+  EXPECT_EQ(queued.PixelAt(1, 1), Pattern(1, 1));
   EXPECT_EQ(busy.back()->IsPixelCacheReady(), 0);
 }
 

@@ -39,7 +39,8 @@ folder="$work/unpacked/$(basename "$zip" .zip)"
 for entry in korvane-map.exe README.txt demo/area_mapdata.csv; do
   [ -f "$folder/$entry" ] || fail "the zip has no $entry"
 done
-tar -tzf "$tarball" | grep -q '/korvane-map$' || fail "the tarball has no korvane-map"
+listing=$(tar -tzf "$tarball") || fail "the tarball does not list"
+grep -q '/korvane-map$' <<<"$listing" || fail "the tarball has no korvane-map"
 printf '16\n' | (cd "$folder" && wine korvane-map.exe --headless --unpaced --data demo) \
   >"$work/play.log" 2>&1 || fail "the packaged viewer failed: $(tail -n 5 "$work/play.log")"
 grep -q 'frames presented' "$work/play.log" || fail "the packaged viewer played nothing: $(tail -n 5 "$work/play.log")"
