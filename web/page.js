@@ -1,7 +1,9 @@
 'use strict';
 // The page around the viewer: it puts the chosen data folder into the module's files,
 // decodes the pictures with the browser, draws what the console window hands over, and
-// passes keys in. The viewer runs as the program's main, sleeping between frames.
+// passes keys in. Reload writes the folder chosen again and names the changed files to the
+// viewer's watch; the findings panel shows the data check. The viewer runs as the program's
+// main, sleeping between frames.
 const DataRoot = '/data';
 const DemoRoot = '/demo';
 const CellWidth = 8;
@@ -28,6 +30,8 @@ const page = {
   pictureList: [],
   caret: { column: 0, line: 0, visible: false },
   lineCells: [],
+  findings: null,       // the last check: {lines, tallies, counts}
+  reload: null,         // the last reload: {note, lines}
 };
 
 // --- What the console window hands over -------------------------------------------------
@@ -249,6 +253,152 @@ async function filesOfDrop(transfer) {
   return files;
 }
 
+// --- Reload: the chosen folder again, with the files that changed named to the viewer ----
+
+function sameFile(path, bytes) {
+  if (!Module.FS.analyzePath(path).exists) return false;
+  const had = Module.FS.readFile(path);
+  return had.length === bytes.length && sameBytes(had, bytes);
+}
+
+// Writes what differs from the page's files and removes what the new choice lacks, but for
+// the masks, which the viewer may have made itself; the changed paths, relative to the folder.
+function writeChanges(files) {
+  const root = dataRootOf(files.map((file) => file.path));
+  const prefix = root ? root + '/' : '';
+  const chosen = new Set();
+  const changed = [];
+  for (const file of files) {
+    if (!file.path.startsWith(prefix)) continue;
+    const relative = file.path.slice(prefix.length);
+    const path = DataRoot + '/' + relative;
+    chosen.add(relative);
+    if (sameFile(path, file.bytes)) continue;
+    Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+    Module.FS.writeFile(path, file.bytes);
+    changed.push(relative);
+  }
+  walk(DataRoot, (path) => {
+    const relative = path.slice(DataRoot.length + 1);
+    if (chosen.has(relative) || relative.startsWith(MaskFolder + '/')) return;
+    Module.FS.unlink(path);
+    changed.push(relative);
+  });
+  return changed;
+}
+
+const ReloadStates = new Set(['input', 'playing', 'key']);
+
+async function reloadFiles(getFiles) {
+  // While the viewer still loads, it would miss the changes: it watches once it has loaded.
+  if (page.root !== DataRoot || !ReloadStates.has(page.state) || page.reloading) return;
+  page.reloading = true;
+  try {
+    setStatus('Reading files…');
+    const changed = writeChanges(await getFiles());
+    const pictures = [];
+    for (const relative of changed) {
+      const path = DataRoot + '/' + relative;
+      if (!Module.FS.analyzePath(path).exists) continue;
+      const bytes = Module.FS.readFile(path);
+      const kind = pictureKind(bytes);
+      if (kind) pictures.push(decodePicture(bytes, kind));
+    }
+    await Promise.all(pictures);
+    if (!changed.length) {
+      setStatus('Nothing has changed since the folder was read.');
+      return;
+    }
+    // The viewer reads them at its next frame, or before the next area at the prompt.
+    const files = changed.length === 1 ? '1 changed file' : changed.length + ' changed files';
+    page.reload = { note: files + ' handed to the viewer', lines: [] };
+    showFindings();
+    for (const relative of changed) Module.ccall('KorvaneFileChanged', null, ['string'], [relative]);
+    setStatus(page.reload.note);
+  } catch (error) {
+    setStatus('Cannot read these files: ' + error.message);
+  } finally {
+    page.reloading = false;
+    consoleElement.focus();
+  }
+}
+
+// --- The data check's findings --------------------------------------------------------
+
+const FindingLevel = /^(error|warning|note): /;
+const LevelRank = { error: 0, warning: 1, note: 2 };
+
+// The check's text split into its findings, its tallies and the line of counts.
+function checkFolder(root) {
+  // Called directly: while the viewer sleeps, ccall hands back a promise, not the text.
+  const size = Module.lengthBytesUTF8(root) + 1;
+  const folder = Module._malloc(size);
+  Module.stringToUTF8(root, folder, size);
+  const pointer = Module._KorvaneCheckFolder(folder);
+  Module._free(folder);
+  const text = pointer ? Module.UTF8ToString(pointer) : '';
+  Module._free(pointer);
+  const lines = text.split('\n').filter((line) => line !== '');
+  const summary = lines.indexOf('summary:');
+  if (summary < 0) return { lines: [], tallies: [], counts: 'not available' };
+  return {
+    lines: lines.slice(0, summary),
+    tallies: lines.slice(summary + 1, -1).map((line) => line.trim()),
+    counts: lines[lines.length - 1],
+  };
+}
+
+function findingItems(list, lines) {
+  const sorted = lines.map((line, order) => ({ line, order, level: (FindingLevel.exec(line) || [])[1] }))
+    .sort((a, b) => (LevelRank[a.level] ?? 3) - (LevelRank[b.level] ?? 3) || a.order - b.order);
+  list.replaceChildren(...sorted.map(({ line, level }) => {
+    const item = document.createElement('li');
+    item.textContent = line;
+    if (level) item.className = level;
+    return item;
+  }));
+}
+
+function showFindings() {
+  const found = page.findings;
+  if (!found) return;
+  document.getElementById('findings').hidden = false;
+  document.getElementById('findings-summary').textContent = 'Data check: ' + found.counts;
+  findingItems(document.getElementById('findings-lines'), found.lines);
+  findingItems(document.getElementById('findings-tallies'), found.tallies);
+  const reload = page.reload;
+  document.getElementById('findings-reload').hidden = !reload;
+  if (reload) {
+    document.getElementById('findings-reload-note').textContent = reload.note;
+    findingItems(document.getElementById('findings-reload-lines'), reload.lines);
+  }
+}
+
+// A reload writes its note and then its findings to standard error, in the check's words.
+const ReloadNote = /^korvane-map: (reloaded .*)$/;
+let recheck = null;
+function readViewerError(text) {
+  if (!page.reload) return;
+  const note = ReloadNote.exec(text);
+  if (note) {
+    page.reload = { note: note[1], lines: [] };
+    setStatus(note[1]);
+  } else if (FindingLevel.test(text)) {
+    page.reload.lines.push(text);
+  } else {
+    return;
+  }
+  showFindings();
+  // The whole folder's check again once the viewer sleeps, so that its counts follow the edit.
+  if (!recheck) {
+    recheck = setTimeout(() => {
+      recheck = null;
+      page.findings = checkFolder(page.root);
+      showFindings();
+    }, 0);
+  }
+}
+
 // --- Running the viewer ---------------------------------------------------------------
 
 function setStatus(text) { statusLine.textContent = text; }
@@ -263,12 +413,23 @@ async function startViewer(root) {
   page.state = 'preparing';
   setStatus('Decoding pictures…');
   await Promise.all([decodePictures(root), document.fonts.load(TextFont)]);
-  setStatus('Type an area number (1 to 16) and Enter. Escape pauses. Reload the page to choose other data.');
+  setStatus('Checking the data…');
+  await new Promise((resolve) => setTimeout(resolve, 0));  // let the status show
+  page.findings = checkFolder(root);
+  showFindings();
+  setStatus('Type an area number (1 to 16) and Enter. Escape pauses. ' + (root === DataRoot
+    ? 'After an edit, Reload reads the folder again.' : 'Reload the page to choose other data.'));
   document.getElementById('screenshot').disabled = false;
   document.getElementById('masks').disabled = false;
   document.getElementById('record').disabled = !('MediaRecorder' in window);
   consoleElement.focus();
   const args = ['--data', root];
+  // The demo cannot change; a chosen folder is read again through Reload.
+  if (root === DataRoot) {
+    args.push('--watch');
+    document.getElementById('reload-pick').disabled = false;
+    document.getElementById('reload-label').classList.remove('disabled');
+  }
   // ?unpaced: no waits between frames, for the tests, which step the frames themselves.
   if (params.has('unpaced')) args.push('--unpaced');
   requestAnimationFrame(paintLoop);
@@ -364,13 +525,23 @@ var Module = {
   korvane: page,
   onRuntimeInitialized: () => runtimeReady(),
   print: (text) => console.log(text),
-  printErr: (text) => console.warn(text),
-  onExit: () => { page.state = 'ended'; setStatus('The viewer has ended. Reload the page to start again.'); },
+  printErr: (text) => { console.warn(text); readViewerError(text); },
+  onExit: () => {
+    page.state = 'ended';
+    document.getElementById('reload-pick').disabled = true;
+    document.getElementById('reload-label').classList.add('disabled');
+    setStatus('The viewer has ended. Reload the page to start again.');
+  },
 };
 
 document.getElementById('pick').addEventListener('change', (event) => {
   const list = event.target.files;
   if (list.length) useFiles(() => filesOfList(list));
+});
+document.getElementById('reload-pick').addEventListener('change', (event) => {
+  const list = [...event.target.files];
+  event.target.value = '';  // the same folder may be chosen again
+  if (list.length) reloadFiles(() => filesOfList(list));
 });
 document.getElementById('demo').addEventListener('click', useDemo);
 // Keys go to the console, not to the button last clicked.
@@ -415,7 +586,9 @@ dropZone.addEventListener('drop', (event) => {
   event.preventDefault();
   dropZone.classList.remove('dragging');
   const transfer = event.dataTransfer;
-  useFiles(() => filesOfDrop(transfer));
+  // Once the viewer runs, the folder dropped again is a reload.
+  if (page.state === 'idle') useFiles(() => filesOfDrop(transfer));
+  else reloadFiles(() => filesOfDrop(transfer));
 });
 
 window.addEventListener('keydown', onKeyDown);

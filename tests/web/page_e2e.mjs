@@ -1,6 +1,7 @@
 // The page in Debian's chromium, driven by puppeteer-core: the demo data and a chosen folder
 // play area 16 with frames equal to the desktop headless build's captures, Escape pauses,
-// and the AREA= prompt comes back after the area. Frames are stepped by the page's hook, so
+// the AREA= prompt comes back after the area, and a folder edited while paused is read again
+// by Reload. The findings panel says what --check says. Frames are stepped by the page's hook, so
 // that the test never depends on the wall clock's pace.
 //
 // usage: node page_e2e.mjs PAGE_DIR VIEWER DEMO_GENERATOR
@@ -23,6 +24,9 @@ const CaptureEvery = 250;
 const AreaFrames = 295 * 8;
 const PauseCheckMs = 300;
 const StepTimeoutMs = 120000;
+// Area 16's first row; a row lasts 8 frames.
+const AreaStartRow = 255;
+const FramesPerRow = 8;
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'korvane-web-e2e-'));
 const captures = path.join(scratch, 'captures');
@@ -43,6 +47,7 @@ function serve(request, response) {
   const url = new URL(request.url, 'http://localhost');
   const name = decodeURIComponent(url.pathname);
   const file = name.startsWith('/captures/') ? path.join(captures, path.basename(name))
+    : name.startsWith('/scratch/') ? path.join(scratch, path.normalize(name.slice(9)).replace(/^(\.\.[/\\])+/, ''))
     : name.startsWith('/downloads/') ? path.join(downloads, path.basename(name))
     : path.join(pageDir, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
   fs.readFile(file, (error, data) => {
@@ -115,10 +120,10 @@ async function stepTo(page, frames) {
   await page.waitForFunction((count) => Module.korvane.heldFrames === count, { timeout: StepTimeoutMs }, frames);
 }
 
-// Pixels that differ from the desktop's capture of the same frame: of the canvas, or of an
-// image the page can fetch, over the capture's size.
-async function differencesFromCapture(page, frame, imageUrl = null) {
-  const url = `/captures/frame-${String(frame).padStart(6, '0')}.png`;
+// Pixels that differ from the desktop's capture of the same frame (or from the picture at
+// `url`): of the canvas, or of an image the page can fetch, over the capture's size.
+async function differencesFromCapture(page, frame, imageUrl = null,
+  url = `/captures/frame-${String(frame).padStart(6, '0')}.png`) {
   return page.evaluate(async (captureUrl, otherUrl) => {
     const pixelsOf = async (from, width, height) => {
       const image = await createImageBitmap(await (await fetch(from)).blob(),
@@ -145,6 +150,40 @@ async function dropOnScreen(page, file) {
   for (const type of ['dragEnter', 'dragOver', 'drop']) {
     await session.send('Input.dispatchDragEvent', { type, x: box.x + 100, y: box.y + 100, data: drag });
   }
+}
+
+// The lines of the desktop's --check of the folder.
+function checkLines(folder) {
+  const run = spawnSync(viewer, ['--check', '--data', folder], { encoding: 'utf8' });
+  assert.ok(run.status === 0 || run.status === 1, 'the desktop check reads the folder');
+  return run.stdout.split('\n').filter((line) => line !== '');
+}
+
+// The findings panel as the page shows it.
+async function findingsPanel(page) {
+  await page.waitForSelector('#findings:not([hidden])', { timeout: StepTimeoutMs });
+  return page.evaluate(() => {
+    const lines = (id) => [...document.querySelectorAll(`#${id} li`)].map((item) => item.textContent);
+    return { summary: document.getElementById('findings-summary').textContent,
+      lines: lines('findings-lines'), tallies: lines('findings-tallies'),
+      reloadNote: document.getElementById('findings-reload').hidden ? null
+        : document.getElementById('findings-reload-note').textContent,
+      reloadLines: lines('findings-reload-lines') };
+  });
+}
+
+// The scratch URL of the desktop headless build's first frame of area 16 on the folder,
+// sought to the row.
+function desktopFrameAtRow(folder, row, name) {
+  const out = path.join(scratch, name);
+  const copy = out + '-data';  // the desktop viewer writes its masks there, not beside the page's
+  fs.cpSync(folder, copy, { recursive: true });
+  const run = spawnSync(viewer, ['--headless', '--unpaced', '--data', copy, '--area', Area,
+    '--start-row', String(row), '--capture', out, '--capture-every', '1000000'],
+  { input: '', stdio: ['pipe', 'ignore', 'inherit'] });
+  assert.equal(run.status, 0, 'the desktop viewer plays the area from the row');
+  assert.ok(fs.existsSync(path.join(out, 'frame-000000.png')));
+  return `/scratch/${name}/frame-000000.png`;
 }
 
 async function typeArea(page) {
@@ -331,6 +370,86 @@ with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
   // viewer goes on to the prompt without another box.
   await page.waitForFunction(() => Module.korvane.state === 'input', { timeout: StepTimeoutMs });
   assert.equal(await page.evaluate(() => document.getElementById('message').open), false);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('Reload while paused reads an edited tile and replays to the row; the panel shows the findings', async () => {
+  const folder = path.join(scratch, 'edited');
+  makeDemo(folder);
+  const { page, problems } = await openPage();
+  const checked = checkLines(folder);
+  await (await page.$('#pick')).uploadFile(folder);
+  await waitForPrompt(page);
+  const first = await findingsPanel(page);
+  assert.equal(first.summary, 'Data check: ' + checked[checked.length - 1]);
+  assert.deepEqual(first.tallies, checked.slice(checked.indexOf('summary:') + 1, -1).map((line) => line.trim()));
+  assert.equal(first.lines.length, checked.indexOf('summary:'));
+
+  // Paused in the middle of a row, after frame pausedAt - 1 has been shown.
+  const pausedAt = 1003;
+  const row = AreaStartRow - Math.floor((pausedAt - 1) / FramesPerRow);
+  await page.evaluate(() => Module.korvane.stepTo(1));
+  await typeArea(page);
+  await stepTo(page, pausedAt);
+  await page.keyboard.down('Escape');
+  await page.evaluate((count) => Module.korvane.stepTo(count), pausedAt + 1);
+  await new Promise((resolve) => setTimeout(resolve, PauseCheckMs));
+  await page.keyboard.up('Escape');
+  assert.equal(await page.evaluate(() => Module.korvane.presentedFrames()), pausedAt, 'paused');
+  const before = desktopFrameAtRow(folder, row, 'before-edit');
+
+  // The most used tile, its colours inverted, as an editor saves it.
+  const tile = path.join(folder, 'bmp', 'map', '580.bmp');
+  const bytes = fs.readFileSync(tile);
+  for (let i = bytes.readUInt32LE(10); i < bytes.length; i++) bytes[i] ^= 0xff;
+  fs.writeFileSync(tile, bytes);
+  await (await page.$('#reload-pick')).uploadFile(folder);
+  // The replay presents the frame on screen again, on the edited data, and the pause goes on.
+  await page.waitForFunction((count) => Module.korvane.heldFrames === count, { timeout: StepTimeoutMs },
+    pausedAt + 1);
+  const edited = desktopFrameAtRow(folder, row, 'after-edit');
+  assert.equal(await differencesFromCapture(page, 0, null, edited), 0, 'the edited data at the row');
+  assert.ok(await differencesFromCapture(page, 0, null, before) > 0, 'the edit shows');
+  await new Promise((resolve) => setTimeout(resolve, PauseCheckMs));
+  assert.equal(await page.evaluate(() => Module.korvane.presentedFrames()), pausedAt + 1, 'still paused');
+
+  const reloaded = await findingsPanel(page);
+  assert.equal(reloaded.reloadNote, 'reloaded bmp/map/580.bmp: 0 findings');
+  assert.deepEqual(reloaded.reloadLines, []);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the findings panel shows a broken file\'s error first, and a quiet reload\'s findings with the folder checked again', async () => {
+  const folder = path.join(scratch, 'broken');
+  makeDemo(folder);
+  fs.writeFileSync(path.join(folder, 'bmp', 'map', '001.bmp'), 'BM garbage');
+  const errors = checkLines(folder).filter((line) => line.startsWith('error: '));
+  assert.equal(errors.length, 1);
+  const { page, problems } = await openPage();
+  await (await page.$('#pick')).uploadFile(folder);
+  await waitForPrompt(page);
+  const panel = await findingsPanel(page);
+  assert.match(panel.summary, /^Data check: 1 error, /);
+  assert.deepEqual(panel.lines.slice(0, 1), errors);
+
+  // At the prompt the reload is quiet, but its findings come when the next area starts.
+  fs.writeFileSync(path.join(folder, 'bmp', 'map', '002.bmp'), 'BM garbage too');
+  await (await page.$('#reload-pick')).uploadFile(folder);
+  await page.waitForFunction(() => !document.getElementById('findings-reload').hidden, { timeout: StepTimeoutMs });
+  await page.evaluate(() => Module.korvane.stepTo(1));
+  await typeArea(page);
+  await page.waitForFunction(() => document.querySelectorAll('#findings-reload-lines li').length > 0,
+    { timeout: StepTimeoutMs });
+  const afterReload = await findingsPanel(page);
+  const nowErrors = checkLines(folder).filter((line) => line.startsWith('error: '));
+  assert.deepEqual(afterReload.reloadLines, nowErrors.filter((line) => line.includes('002.bmp')));
+  assert.equal(afterReload.reloadLines.length, 1);
+  // The whole folder is checked again: both errors come first.
+  await page.waitForFunction(() => /^Data check: 2 errors, /.test(document.getElementById('findings-summary').textContent),
+    { timeout: StepTimeoutMs });
+  assert.deepEqual((await findingsPanel(page)).lines.slice(0, 2), nowErrors);
   assert.deepEqual(problems, []);
   await page.close();
 });
