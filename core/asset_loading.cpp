@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/utf8_path.h"
+#include "platform/worker_pool.h"
 
 namespace {
 
@@ -177,6 +178,9 @@ void LoadAssets(Viewer& viewer, AssetCheck* check, GeneratedMasks masks) {
   // a check leaves them.
   if (check == nullptr && masks == GeneratedMasks::Written)
     gfx::RemoveLeftoverTemporaries(InFolder(viewer, "bmp/msk").c_str());
+  // Each load queues a tiny cache job; they are run together once every image is loaded, and
+  // a mask waits for no thread, its job being taken back and run here.
+  gfx::WakeupHold heldCacheJobs(gfx::SharedWorkerPool());
   for (int tile = 0; tile < TileCount; ++tile)
     LoadCollectionEntry(viewer, s.TileSet[tile], TileFileName(tile), check, &AssetCheck::tiles);
   {

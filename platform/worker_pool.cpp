@@ -57,7 +57,7 @@ JobHandle WorkerPool::Submit(JobBody body, void* context) {
   const JobNumber number = ++lastNumber_;
   queue_.push_back({number, body, context});
   // Waking costs a system call; a thread that is busy looks at the queue before it waits.
-  const bool someoneWaits = idleThreads_ > 0;
+  const bool someoneWaits = idleThreads_ > 0 && holds_ == 0;
   guard.unlock();
   if (someoneWaits) workQueued_.notify_one();
   return {this, number};
@@ -78,6 +78,20 @@ void WorkerPool::WithdrawOrWait(JobNumber number) {
     return;
   }
   jobEnded_.wait(guard, [&] { return !IsRunning(number); });
+}
+
+void WorkerPool::HoldWakeups() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  ++holds_;
+}
+
+void WorkerPool::ReleaseWakeups() {
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    wake = --holds_ == 0 && idleThreads_ > 0 && !queue_.empty();
+  }
+  if (wake) workQueued_.notify_all();
 }
 
 int WorkerPool::ThreadCount() {

@@ -51,6 +51,12 @@ class WorkerPool {
   // Threads started so far (0 until the first Submit, or when none could be).
   int ThreadCount();
 
+  // While held, Submit queues jobs without waking a thread; the last release wakes them all,
+  // so a burst of small jobs costs a few wake-ups instead of one a job. A thread that is
+  // already awake still takes queued jobs. Holds nest.
+  void HoldWakeups();
+  void ReleaseWakeups();
+
   static std::thread StartStdThread(WorkerPool* pool, int slot);
   static void ThreadLoop(WorkerPool* pool, int slot);
 
@@ -77,8 +83,21 @@ class WorkerPool {
   std::vector<JobNumber> running_;
   // Threads waiting for work.
   int idleThreads_ = 0;
+  int holds_ = 0;
   JobNumber lastNumber_ = NoJob;
   bool closing_ = false;
+};
+
+// Holds a pool's wake-ups for its lifetime.
+class WakeupHold {
+ public:
+  explicit WakeupHold(WorkerPool& pool) : pool_(pool) { pool_.HoldWakeups(); }
+  ~WakeupHold() { pool_.ReleaseWakeups(); }
+  WakeupHold(const WakeupHold&) = delete;
+  WakeupHold& operator=(const WakeupHold&) = delete;
+
+ private:
+  WorkerPool& pool_;
 };
 
 // min(4, hardware threads), at least 2.

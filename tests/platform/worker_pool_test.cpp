@@ -1,12 +1,14 @@
 // The worker pool: order of jobs, jobs side by side, withdrawing a queued job, waiting for a
-// running one, and pools whose threads cannot (all) be started.
+// running one, held wake-ups, and pools whose threads cannot (all) be started.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/worker_pool.h"
@@ -139,6 +141,29 @@ TEST(WorkerPool, QueuedJobIsWithdrawnWithoutWaitingAndNeverRuns) {
   ASSERT_TRUE(recorder.WaitForCount(2));
   pool.WithdrawOrWait(after.number);
   EXPECT_EQ(recorder.Order(), (std::vector<int>{1, 3}));
+}
+
+TEST(WorkerPool, HeldWakeupsLeaveJobsQueuedUntilTheLastRelease) {
+  gfx::WorkerPool pool(1);
+  Recorder recorder;
+  RecordedJob warmUp{&recorder, 0}, withdrawn{&recorder, 1}, held{&recorder, 2};
+  // Once this job has run and ended, the only thread is waiting for work.
+  const gfx::JobHandle started = pool.Submit(RecordedJob::Run, &warmUp);
+  ASSERT_TRUE(recorder.WaitForCount(1));
+  pool.WithdrawOrWait(started.number);
+  std::optional<gfx::WakeupHold> outer(pool);
+  std::optional<gfx::WakeupHold> inner(pool);
+  const gfx::JobHandle first = pool.Submit(RecordedJob::Run, &withdrawn);
+  const gfx::JobHandle second = pool.Submit(RecordedJob::Run, &held);
+  inner.reset();
+  // Woken, the idle thread would have run both jobs by now.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(recorder.Order(), (std::vector<int>{0}));
+  pool.WithdrawOrWait(first.number);
+  outer.reset();
+  ASSERT_TRUE(recorder.WaitForCount(2));
+  pool.WithdrawOrWait(second.number);
+  EXPECT_EQ(recorder.Order(), (std::vector<int>{0, 2}));
 }
 
 TEST(WorkerPool, EndingARunningJobWaitsUntilItsBodyHasReturned) {
