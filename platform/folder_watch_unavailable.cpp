@@ -1,5 +1,5 @@
-// Systems without a folder watcher yet: Windows until a ReadDirectoryChangesW backend is
-// written, and the web page, which reloads through its "Reload" button instead.
+// Systems without a folder watcher: the web page, which reloads through its "Reload" button
+// instead.
 #include "platform/folder_watch.h"
 
 namespace gfx {
