@@ -17,7 +17,9 @@ set(KORVANE_SKIPPED_TEST_CASES
   # Runs the generator through a POSIX shell.
   DemoDataProgram.WritesWithASeedAndReportsMisuse
   # Expects the C library's "Not a directory" and a path joined with "/".
-  CaptureSink.FirstFailureStopsTheCaptureWithOneLineAndAFailingEndStatus)
+  CaptureSink.FirstFailureStopsTheCaptureWithOneLineAndAFailingEndStatus
+  # Wine goes on reporting the files of a renamed folder under its old name; Windows does not.
+  FolderWatchTest.AFolderRenamedWithinTheTreeReportsUnderItsNewName)
 
 # Each test program runs as one test: listing its cases first, and then running each case
 # alone, would start Wine once per case. Per-case time limits become one for the program.

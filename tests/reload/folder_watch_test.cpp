@@ -1,12 +1,14 @@
 // The folder watcher on a scratch folder: writes, replaces by rename, removals and new folders,
-// at the top and below. inotify queues an event as the call that causes it returns, so each
-// poll sees what was done before it.
+// at the top and below. inotify queues an event as the call that causes it returns; Windows
+// may report it a little later, so a change awaited is polled for until a deadline.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/folder_watch.h"
@@ -32,8 +34,23 @@ class FolderWatchTest : public ::testing::Test {
     return changed;
   }
 
+  // Every change reported until `path` is, or the whole folder, or until the deadline.
+  std::vector<std::string> PollUntil(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::vector<std::string> changed;
+    for (;;) {
+      watch_->Poll(changed);
+      if (std::find(changed.begin(), changed.end(), path) != changed.end() ||
+          std::find(changed.begin(), changed.end(), "") != changed.end() ||
+          std::chrono::steady_clock::now() > deadline) {
+        return changed;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
   bool Saw(const std::string& path) {
-    const std::vector<std::string> changed = Poll();
+    const std::vector<std::string> changed = PollUntil(path);
     return std::find(changed.begin(), changed.end(), path) != changed.end();
   }
 
@@ -73,14 +90,30 @@ TEST_F(FolderWatchTest, WatchesFoldersMadeOrMovedInAfterTheStart) {
   EXPECT_TRUE(Saw("bmp/asc_chr"));
   scratch_.Write("bmp/asc_chr/asc_chr01.bmp", "glyph");
   EXPECT_TRUE(Saw("bmp/asc_chr/asc_chr01.bmp"));
+}
 
-  // Moved within the tree: reported under its new name only.
-  fs::rename(scratch_.Path() / "bmp/asc_chr", scratch_.Path() / "bmp/glyphs");
-  EXPECT_TRUE(Saw("bmp/glyphs"));
-  scratch_.Write("bmp/glyphs/asc_chr02.bmp", "glyph");
-  const std::vector<std::string> changed = Poll();
+TEST_F(FolderWatchTest, AFolderRenamedWithinTheTreeReportsUnderItsNewName) {
+  fs::rename(scratch_.Path() / "bmp/map", scratch_.Path() / "bmp/tiles");
+  EXPECT_TRUE(Saw("bmp/tiles"));
+  scratch_.Write("bmp/tiles/001.bmp", "tile");
+  const std::vector<std::string> changed = PollUntil("bmp/tiles/001.bmp");
   EXPECT_FALSE(changed.empty());
-  for (const std::string& path : changed) EXPECT_EQ(path, "bmp/glyphs/asc_chr02.bmp");
+  for (const std::string& path : changed) EXPECT_EQ(path, "bmp/tiles/001.bmp");
+}
+
+// More changes than the watcher holds between two polls: lost ones make the whole folder count
+// as changed, never a silent gap.
+TEST_F(FolderWatchTest, ABurstIsReportedInFullOrAsTheWholeFolder) {
+  std::vector<std::string> written;
+  for (int i = 0; i < 600; ++i) {
+    written.push_back("bmp/map/a-burst-of-writes-with-long-names-" + std::to_string(i) + ".bmp");
+    scratch_.Write(written.back(), "tile");
+  }
+  const std::vector<std::string> changed = PollUntil(written.back());
+  if (std::find(changed.begin(), changed.end(), "") != changed.end()) return;
+  for (const std::string& path : written) {
+    EXPECT_NE(std::find(changed.begin(), changed.end(), path), changed.end()) << path;
+  }
 }
 
 TEST(FolderWatch, AFolderThatIsNotThereIsRefusedWithItsReason) {
