@@ -9,45 +9,12 @@
 #include <vector>
 
 #include "surface/surface.h"
+#include "tests/support/bmp_files.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Put16(Bytes& b, std::uint32_t v) {
-  b.push_back(v & 0xFF);
-  b.push_back((v >> 8) & 0xFF);
-}
-void Put32(Bytes& b, std::uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
-
-// A BMP with a 40-byte header; `rows` are the stored rows (already padded), palette as BGRX.
-Bytes MakeBmp(int width, int height, int bitCount, const Bytes& palette, const Bytes& rows,
-              std::uint32_t compression = 0) {
-  Bytes b;
-  const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(palette.size());
-  b.push_back('B');
-  b.push_back('M');
-  Put32(b, offset + static_cast<std::uint32_t>(rows.size()));
-  Put32(b, 0);
-  Put32(b, offset);
-  Put32(b, 40);
-  Put32(b, static_cast<std::uint32_t>(width));
-  Put32(b, static_cast<std::uint32_t>(height));
-  Put16(b, 1);
-  Put16(b, bitCount);
-  Put32(b, compression);
-  Put32(b, static_cast<std::uint32_t>(rows.size()));
-  Put32(b, 2835);
-  Put32(b, 2835);
-  Put32(b, static_cast<std::uint32_t>(palette.size() / 4));
-  Put32(b, 0);
-  b.insert(b.end(), palette.begin(), palette.end());
-  b.insert(b.end(), rows.begin(), rows.end());
-  return b;
-}
+using test_support::Bytes;
+using test_support::MakeBmp;
 
 // Palette: index 0 black, 1 red, 2 green, 3 blue (as blue, green, red, 0).
 const Bytes FourColours = {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};
