@@ -34,9 +34,7 @@ void ReadGroundObjectTable(GroundObjectTable& table, RowTriggers& triggers,
     table.xFine[g] = ReadField16(reader, text, findings, "xFine");
     table.yStart[g] = ReadField16(reader, text, findings, "yStart");
     SkipFields(reader, text, FieldsAfterYStart, findings);
-    const int row = table.triggerRow[g];
-    if (!RegisterRowTrigger(triggers, row, g * GroundObjectTriggerScale) && findings != nullptr)
-      findings->TriggerDropped(row, IsTriggerRow(row));
+    RegisterRecordTrigger(triggers, table.triggerRow[g], g * GroundObjectTriggerScale, findings);
   }
 }
 

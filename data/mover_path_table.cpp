@@ -28,9 +28,7 @@ void ReadMoverPathTable(MoverPathTable& table, RowTriggers& triggers, RecordFiel
       table.legDx[m][leg] = ReadField16(reader, text, findings, "legDx", leg);
       table.legDy[m][leg] = ReadField16(reader, text, findings, "legDy", leg);
     }
-    const int row = table.triggerRow[m];
-    if (!RegisterRowTrigger(triggers, row, m) && findings != nullptr)
-      findings->TriggerDropped(row, IsTriggerRow(row));
+    RegisterRecordTrigger(triggers, table.triggerRow[m], m, findings);
   }
 }
 

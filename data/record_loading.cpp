@@ -121,6 +121,11 @@ int16_t ReadField16(RecordFieldReader& reader, std::string& text, RecordFindings
   return StoreField16(FieldNumber(text));
 }
 
+void RegisterRecordTrigger(RowTriggers& triggers, int row, int32_t value, RecordFindings* findings) {
+  if (!RegisterRowTrigger(triggers, row, value) && findings != nullptr)
+    findings->TriggerDropped(row, IsTriggerRow(row));
+}
+
 void SkipFields(RecordFieldReader& reader, std::string& text, int count, RecordFindings* findings) {
   for (int i = 0; i < count; ++i) {
     const int present = reader.NextField(text);

@@ -10,6 +10,7 @@
 
 #include "data/findings.h"
 #include "data/record_field_reader.h"
+#include "data/row_triggers.h"
 #include "data/text_output.h"
 
 // What a record reader meets while it reads, for a check of the folder. Playback has none.
@@ -66,5 +67,8 @@ void LoadRecordFile(const std::filesystem::path& path, TextOutput& progress,
                     RecordFindings* findings = nullptr);
 
 // Reads fields and drops them unconverted.
+// Registers the record's trigger in its row; with findings, a trigger the index drops is one.
+void RegisterRecordTrigger(RowTriggers& triggers, int row, int32_t value, RecordFindings* findings);
+
 void SkipFields(RecordFieldReader& reader, std::string& text, int count,
                 RecordFindings* findings = nullptr);

@@ -6,20 +6,14 @@
 #include <vector>
 
 #include "platform/gfx/bmp_decoder.h"
+#include "tests/support/bmp_files.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 using gfx::BmpRefusal;
-
-void Put16(Bytes& b, std::uint32_t v) {
-  b.push_back(v & 0xFF);
-  b.push_back((v >> 8) & 0xFF);
-}
-void Put32(Bytes& b, std::uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
+using test_support::Bytes;
+using test_support::Put16;
+using test_support::Put32;
 
 struct Layout {
   std::int32_t width = 2;
