@@ -91,8 +91,8 @@ recorder="$(dirname "$linux_exe")/korvane-recorder.so"
 {
   readme './korvane-map' 'Linux, x86-64'
   echo
-  echo "It needs SDL2, SDL2_ttf, fontconfig, libpng, giflib and libjpeg-turbo; on Debian:"
-  echo "    apt-get install libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libpng16-16 libgif7 libjpeg62-turbo"
+  echo "It needs SDL2, SDL2_ttf, fontconfig, libpng, ISA-L, giflib and libjpeg-turbo; on Debian:"
+  echo "    apt-get install libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libpng16-16 libisal2 libgif7 libjpeg62-turbo"
   echo "Recording (--record) also needs FFmpeg's libraries (libavformat, libavcodec, libswscale)."
 } >"$folder/README.txt"
 normalise "$folder" korvane-map

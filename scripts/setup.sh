@@ -9,7 +9,7 @@ KORVANE_BUILD="${KORVANE_BUILD:-$KORVANE_ROOT/build}"
 KORVANE_PACKAGES=(
   cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev libgif-dev libjpeg62-turbo-dev
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev libisal-dev libgif-dev libjpeg62-turbo-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-ipafont-gothic
   xvfb xdotool x11-utils imagemagick
