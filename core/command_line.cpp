@@ -144,7 +144,7 @@ std::string HelpText() {
          "                      error or warning, 1 otherwise\n"
          "  --json              with --check: the report as one JSON document\n"
          "  --capture DIR       write presented frames as DIR/frame-NNNNNN.png; a frame\n"
-         "                      takes about 45 KB of disk, so every frame of the longest\n"
+         "                      takes about 42 KB of disk, so every frame of the longest\n"
          "                      area (1, about 30,000 frames) needs about 1.4 GB. A frame\n"
          "                      that cannot be written stops the capture; the viewer plays\n"
          "                      on and ends with status 1\n"

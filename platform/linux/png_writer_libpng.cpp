@@ -25,7 +25,7 @@ constexpr int CompressionLevel = 1;
 constexpr std::size_t LevelBufferBytes = ISAL_DEF_LVL1_DEFAULT;
 // Rows are converted to RGB a strip at a time, so the compressor reads from the cache.
 constexpr int StripRows = 16;
-// Each full output buffer becomes one IDAT chunk: a frame of about 45 KB takes one.
+// Each full output buffer becomes one IDAT chunk: a frame of about 42 KB takes one.
 constexpr std::size_t ChunkBytes = 1 << 16;
 // A frame's file goes out in one write.
 constexpr std::size_t FileBuffer = 1 << 16;
