@@ -5,7 +5,8 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace gfx {
 
@@ -34,8 +35,14 @@ class Bitmap {
   }
 
   Bitmap() = default;
-  // A black bitmap; negative sizes count as 0.
+  // A black bitmap; negative sizes count as 0. The pixels come zeroed from the allocator, so
+  // a large image costs nothing until it is drawn on.
   Bitmap(int width, int height);
+  Bitmap(const Bitmap& other);
+  Bitmap& operator=(const Bitmap& other);
+  Bitmap(Bitmap&& other) noexcept;
+  Bitmap& operator=(Bitmap&& other) noexcept;
+  ~Bitmap() = default;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -43,14 +50,14 @@ class Bitmap {
 
   std::uint32_t* Row(int y) {
     assert(y >= 0 && y < height_);
-    return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    return pixels_.get() + static_cast<std::size_t>(y) * width_;
   }
   const std::uint32_t* Row(int y) const {
     assert(y >= 0 && y < height_);
-    return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    return pixels_.get() + static_cast<std::size_t>(y) * width_;
   }
-  std::uint32_t* Data() { return pixels_.data(); }
-  const std::uint32_t* Data() const { return pixels_.data(); }
+  std::uint32_t* Data() { return pixels_.get(); }
+  const std::uint32_t* Data() const { return pixels_.get(); }
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   // Outside the bitmap: 0 read, writes ignored.
@@ -63,7 +70,12 @@ class Bitmap {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  struct FreePixels {
+    void operator()(std::uint32_t* pixels) const { std::free(pixels); }
+  };
+  std::size_t PixelCount() const { return static_cast<std::size_t>(width_) * height_; }
+
+  std::unique_ptr<std::uint32_t[], FreePixels> pixels_;
 };
 
 }  // namespace gfx
