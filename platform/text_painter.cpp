@@ -1,7 +1,8 @@
-// The line and caret drawing; the glyphs come from the backend's font.
+// The line and caret drawing, and the cache of the glyphs the backend's font renders.
 #include "platform/text_painter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/gfx/blit.h"
 
@@ -36,6 +37,21 @@ void FillBox(Bitmap& image, int left, int top, int width, int height, Colorref c
 }
 
 }  // namespace
+
+void TextPainter::SetFont(std::unique_ptr<GlyphSource> font) {
+  font_ = std::move(font);
+  glyphs_.clear();
+}
+
+const TextPainter::Glyph* TextPainter::GlyphFor(char32_t codePoint, int cells) {
+  if (!font_) return nullptr;
+  if (auto found = glyphs_.find(codePoint); found != glyphs_.end()) return &found->second;
+  Glyph& glyph = glyphs_[codePoint];
+  glyph.width = cells * TextCellWidth;
+  glyph.cover.assign(static_cast<std::size_t>(glyph.width) * TextLineHeight, 0);
+  font_->Render(codePoint, glyph.width, glyph.cover.data());
+  return &glyph;
+}
 
 void TextPainter::DrawLine(Bitmap& image, const TextLine& line, int top) {
   for (int column = 0; column < line.length; ++column) {

@@ -1,32 +1,36 @@
 // Draws the text layer onto the window image: white glyphs on black cells over the picture
 // restored from the back buffer, and the input caret. The glyphs come from the backend's
-// font; without one, cells are blank.
+// font, through a GlyphSource; without one, cells are blank.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/gfx/bitmap.h"
 #include "platform/text_layer.h"
 
-struct _TTF_Font;
-
 namespace gfx {
+
+// A backend's font, rendering one character at a time.
+class GlyphSource {
+ public:
+  virtual ~GlyphSource() = default;
+  // Fills `cover` (width x TextLineHeight, row by row, 0..255, already zero) with the
+  // character drawn white on black over its cells; width is 8 pixels a cell.
+  virtual void Render(char32_t codePoint, int width, std::uint8_t* cover) = 0;
+};
 
 class TextPainter {
  public:
   TextPainter() = default;
   TextPainter(const TextPainter&) = delete;
   TextPainter& operator=(const TextPainter&) = delete;
-  ~TextPainter();
 
-  // Opens the font at 16 points; SDL_ttf must be initialised.
-  bool OpenFont(const std::string& file);
+  // Glyphs are rendered once a character and kept; no font (nullptr) draws blank cells.
+  void SetFont(std::unique_ptr<GlyphSource> font);
   bool HasFont() const { return font_ != nullptr; }
-  // Before SDL_ttf is shut down; cells are then drawn blank.
-  void CloseFont();
 
   // Brings the window image up to date with the layer's changed lines (all of them when
   // `full`, after restoring the whole picture from the back buffer), then takes the changes.
@@ -42,8 +46,7 @@ class TextPainter {
   const Glyph* GlyphFor(char32_t codePoint, int cells);
   void DrawLine(Bitmap& image, const TextLine& line, int top);
 
-  _TTF_Font* font_ = nullptr;
-  int rowsDroppedAtTop_ = 0;
+  std::unique_ptr<GlyphSource> font_;
   std::unordered_map<char32_t, Glyph> glyphs_;
 };
 

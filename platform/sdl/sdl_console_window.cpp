@@ -22,10 +22,12 @@
 #include "platform/line_input.h"
 #include "platform/process_end.h"
 #include "platform/sdl/sdl_message_box.h"
+#include "platform/sdl/ttf_glyph_source.h"
 #include "platform/text_layer.h"
 #include "platform/text_painter.h"
 #include "platform/window_icon.h"
 #include "platform/windowed_console.h"
+#include "platform/linux/window_module.h"
 #include "platform/linux/x11_escape_key.h"
 #include "platform/linux/x11_window_hints.h"
 #include "platform/linux/x11_window_loss.h"
@@ -181,7 +183,7 @@ class SdlConsoleWindow final : public WindowedConsole {
     RunTasks();
     {
       std::lock_guard lock(canvas_);
-      painter_.CloseFont();
+      painter_.SetFont(nullptr);
     }
     WatchX11Window(nullptr);
     SDL_DestroyWindow(window_);
@@ -204,7 +206,7 @@ class SdlConsoleWindow final : public WindowedConsole {
     windowImage_ = Bitmap(WindowOuterWidth, WindowOuterHeight);
     text_.SetVisibleLines(WindowOuterHeight / TextLineHeight);
     // Without a font the text layer still works; its cells show as blank boxes.
-    if (TTF_Init() == 0) painter_.OpenFont(FindConsoleFontFile());
+    if (TTF_Init() == 0) painter_.SetFont(OpenTtfGlyphSource(FindConsoleFontFile()));
     return true;
   }
 
@@ -466,10 +468,11 @@ class SdlConsoleWindow final : public WindowedConsole {
 
 }  // namespace
 
-std::unique_ptr<ConsoleWindow> CreateWindowedConsole() {
-  auto window = std::make_unique<SdlConsoleWindow>();
-  if (!window->Open()) return nullptr;
-  return window;
-}
-
 }  // namespace gfx
+
+extern "C" __attribute__((visibility("default"))) gfx::ConsoleWindow*
+korvane_create_windowed_console() {
+  auto window = std::make_unique<gfx::SdlConsoleWindow>();
+  if (!window->Open()) return nullptr;
+  return window.release();
+}

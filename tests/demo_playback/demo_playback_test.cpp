@@ -350,3 +350,29 @@ TEST_F(DemoPlayback, OverlaysAndSpeedKeysLeaveTheCapturesAsTheyAre) {
         << overlaidFrames[i].filename();
   }
 }
+
+// A program folder without the window's module: a window start says why and ends with the
+// status that makes scripts fall back to headless; a headless start does not need the module.
+TEST_F(DemoPlayback, ProgramWithoutItsWindowModuleSaysWhyAndPlaysHeadless) {
+  const fs::path alone = suiteFolder / "without-window-module";
+  fs::create_directories(alone);
+  for (const char* file : {"korvane-map", "libkorvane_platform.so", "libkorvane_gfx.so"}) {
+    fs::copy_file(fs::path(KORVANE_VIEWER_EXE).parent_path() / file, alone / file,
+                  fs::copy_options::overwrite_existing);
+  }
+  const fs::path data = FreshCopy("without-window-module-data");
+  const fs::path err = suiteFolder / "without-window-module.txt";
+  const std::string windowed = "DISPLAY=:0 " + Quote(alone / "korvane-map") + " --data " +
+                               Quote(data) + " < /dev/null > /dev/null 2> " + Quote(err);
+  const int raw = std::system(windowed.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  std::stringstream text;
+  text << std::ifstream(err).rdbuf();
+  EXPECT_NE(text.str().find("korvane-window.so"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("no display can be opened"), std::string::npos) << text.str();
+
+  const std::string headless = Quote(alone / "korvane-map") + " --headless --unpaced --data " +
+                               Quote(data) + " < /dev/null > /dev/null 2> " + Quote(err);
+  EXPECT_EQ(std::system(headless.c_str()), 0);
+}

@@ -200,7 +200,11 @@ TEST_F(RecordingRun, FailedRecordingIsToldOnceThePlaybackGoesOnAndTheStatusSaysS
 TEST_F(RecordingRun, ViewerWithoutItsRecorderModulePlaysAndSaysWhyItCannotRecord) {
   const fs::path alone = suite_->Path() / "alone";
   fs::create_directories(alone);
-  fs::copy_file(KORVANE_VIEWER_EXE, alone / "korvane-map", fs::copy_options::overwrite_existing);
+  // The program and the libraries beside it, without the recorder module.
+  for (const char* file : {"korvane-map", "libkorvane_platform.so", "libkorvane_gfx.so"}) {
+    fs::copy_file(fs::path(KORVANE_VIEWER_EXE).parent_path() / file, alone / file,
+                  fs::copy_options::overwrite_existing);
+  }
   const fs::path file = suite_->Path() / "unrecorded.mkv";
   const ViewerRun run = PlayAreaSixteen("--record " + Quote(file.string()),
                                         (alone / "korvane-map").string());
