@@ -85,9 +85,12 @@ rm -f "$out/$name.zip"
 name="korvane-map-$version-linux-x86_64"
 folder=$(stage "$name")
 strip -o "$folder/korvane-map" "$linux_exe"
-# The recorder module the viewer loads from beside itself on the first recording.
-recorder="$(dirname "$linux_exe")/korvane-recorder.so"
-[ ! -f "$recorder" ] || strip -o "$folder/korvane-recorder.so" "$recorder"
+# The drawing and platform libraries the program finds beside itself, the window module it
+# loads for a window and the recorder module it loads on the first recording.
+linux_libraries=(libkorvane_gfx.so libkorvane_platform.so korvane-window.so korvane-recorder.so)
+for library in "${linux_libraries[@]}"; do
+  strip -o "$folder/$library" "$(dirname "$linux_exe")/$library"
+done
 {
   readme './korvane-map' 'Linux, x86-64'
   echo
@@ -96,7 +99,7 @@ recorder="$(dirname "$linux_exe")/korvane-recorder.so"
   echo "Recording (--record) also needs FFmpeg's libraries (libavformat, libavcodec, libswscale)."
 } >"$folder/README.txt"
 normalise "$folder" korvane-map
-[ ! -f "$folder/korvane-recorder.so" ] || chmod 755 "$folder/korvane-recorder.so"
+for library in "${linux_libraries[@]}"; do chmod 755 "$folder/$library"; done
 tar -C "$work" --sort=name --mtime="@0" --owner=0 --group=0 --numeric-owner \
   --format=gnu -cf - "$name" | gzip -n -9 >"$out/$name.tar.gz"
 

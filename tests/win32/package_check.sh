@@ -44,4 +44,15 @@ grep -q '/korvane-map$' <<<"$listing" || fail "the tarball has no korvane-map"
 printf '16\n' | (cd "$folder" && wine korvane-map.exe --headless --unpaced --data demo) \
   >"$work/play.log" 2>&1 || fail "the packaged viewer failed: $(tail -n 5 "$work/play.log")"
 grep -q 'frames presented' "$work/play.log" || fail "the packaged viewer played nothing: $(tail -n 5 "$work/play.log")"
-echo "packages reproducible; the zip plays: $(grep -o '[0-9]* frames presented' "$work/play.log")"
+# The Linux viewer finds its libraries beside itself, wherever the tarball is unpacked.
+mkdir "$work/untarred"
+tar -C "$work/untarred" -xzf "$tarball" || fail "the tarball does not unpack"
+linux_folder="$work/untarred/$(basename "$tarball" .tar.gz)"
+for entry in libkorvane_gfx.so libkorvane_platform.so korvane-window.so korvane-recorder.so; do
+  [ -f "$linux_folder/$entry" ] || fail "the tarball has no $entry"
+done
+printf '16\n' | "$linux_folder/korvane-map" --headless --unpaced --data "$folder/demo" \
+  >"$work/play-linux.log" 2>&1 || fail "the packaged Linux viewer failed: $(tail -n 5 "$work/play-linux.log")"
+grep -q 'frames presented' "$work/play-linux.log" ||
+  fail "the packaged Linux viewer played nothing: $(tail -n 5 "$work/play-linux.log")"
+echo "packages reproducible; both play: $(grep -o '[0-9]* frames presented' "$work/play.log")"
