@@ -13,5 +13,5 @@ void FramePacing::FrameWait(std::uint32_t ms) {
     return;
   }
   deadline_ = target;
-  clock_->SleepMs(remaining);
+  clock_->SleepUntilTick(target);
 }
