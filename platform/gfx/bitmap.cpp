@@ -49,7 +49,15 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
 }
 
 void Bitmap::Fill(Colorref colour) {
-  std::fill(pixels_.get(), pixels_.get() + PixelCount(), colour & ColorMask);
+  colour &= ColorMask;
+  // A row that holds the colour already is only read. Clearing a fresh image to black then
+  // writes nothing: its untouched pages stay shared zero pages instead of being allocated.
+  const auto width = static_cast<std::size_t>(width_);
+  for (int y = 0; y < height_; ++y) {
+    std::uint32_t* row = pixels_.get() + static_cast<std::size_t>(y) * width;
+    if (!std::all_of(row, row + width, [colour](std::uint32_t p) { return p == colour; }))
+      std::fill(row, row + width, colour);
+  }
 }
 
 }  // namespace gfx
