@@ -19,6 +19,7 @@
 #include "platform/console_font.h"
 #include "platform/console_window.h"
 #include "platform/gfx/scale.h"
+#include "platform/gfx/screen_pixels.h"
 #include "platform/line_input.h"
 #include "platform/process_end.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -379,7 +380,11 @@ class SdlConsoleWindow final : public WindowedConsole {
       const Bitmap& shown = ScaledImage(screen->w, screen->h);
       const int width = std::min(screen->w, shown.Width());
       const int height = std::min(screen->h, shown.Height());
-      if (width > 0 && height > 0) {
+      // X11 screens at 24 bits take 0x00RRGGBB words: our own loop swaps the bytes several
+      // times faster than SDL's general conversion.
+      if (width > 0 && height > 0 && screen->format->format == SDL_PIXELFORMAT_RGB888) {
+        CopyAsXrgb(shown, width, height, screen->pixels, static_cast<std::size_t>(screen->pitch));
+      } else if (width > 0 && height > 0) {
         SDL_ConvertPixels(width, height, WindowImageFormat, shown.Data(), shown.Width() * 4,
                           screen->format->format, screen->pixels, screen->pitch);
       }
