@@ -78,8 +78,8 @@ void TallyLoad(AssetCheck* check, GroupTally AssetCheck::*group, const std::stri
 
 // The mask of a sprite whose image loaded, as a check sees it: nothing is generated.
 void CheckMask(AssetCheck& check, const PixelSurface& image, Surface& mask, const std::string& imageName,
-               const std::string& maskName, const std::string& maskPath) {
-  if (mask.LoadBitmapFile(maskPath.c_str()) == 1) {
+               const std::string& maskName, const std::string& maskPath, gfx::FileReadAhead* ahead) {
+  if (mask.LoadBitmapFile(maskPath.c_str(), ahead) == 1) {
     ++check.masks.loaded;
     if (mask.Width() != image.Width() || mask.Height() != image.Height())
       ReportImage(check, FindingLevel::Warning, maskName,

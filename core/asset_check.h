@@ -25,7 +25,8 @@ struct AssetCheck {
 void TallyLoad(AssetCheck* check, GroupTally AssetCheck::*group, const std::string& name,
                const std::string& path, bool loaded, ImageKind kind);
 
-// Loads the mask of a sprite whose image loaded and reports what a start would do with it:
-// nothing is generated.
+// Loads the mask of a sprite whose image loaded (through `ahead` when given) and reports what
+// a start would do with it: nothing is generated.
 void CheckMask(AssetCheck& check, const PixelSurface& image, Surface& mask, const std::string& imageName,
-               const std::string& maskName, const std::string& maskPath);
+               const std::string& maskName, const std::string& maskPath,
+               gfx::FileReadAhead* ahead = nullptr);

@@ -11,10 +11,13 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "core/asset_check.h"
 #include "core/viewer.h"
+#include "platform/file_read_ahead.h"
 #include "platform/files.h"
+#include "platform/gfx/bmp_decoder.h"
 #include "platform/message_box.h"
 #include "platform/utf8_path.h"
 #include "platform/worker_pool.h"
@@ -29,12 +32,14 @@ std::string InFolder(const Viewer& viewer, const std::string& name) {
   return gfx::Utf8FromPath(viewer.dataFolder / name);
 }
 
+// `path` is `name` in the data folder.
 void LoadCollectionEntry(Viewer& viewer, PixelSurface& surface, const std::string& name,
-                         AssetCheck* check = nullptr, GroupTally AssetCheck::*group = nullptr) {
+                         const std::string& path, AssetCheck* check = nullptr,
+                         GroupTally AssetCheck::*group = nullptr,
+                         gfx::FileReadAhead* ahead = nullptr) {
   // A check reads no pixels back: no cache worker is started.
   if (check != nullptr) surface.SetRowDelay(-1);
-  const std::string path = InFolder(viewer, name);
-  const bool loaded = surface.Load(path.c_str()) == 1;
+  const bool loaded = surface.Load(path.c_str(), ahead) == 1;
   TallyLoad(check, group, name, path, loaded, surface.File().kind);
   if (!loaded) return;
   surface.BindToWindow(viewer.window);
@@ -89,24 +94,36 @@ std::unique_ptr<gfx::Bitmap> MaskInMemory(const PixelSurface& image) {
   return mask;
 }
 
-void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check, GeneratedMasks masks,
-                gfx::AtomicWriteBatch& newMasks, MaskSaveFailures& saveFailures) {
+// Where a sprite and its mask are read from, in the data folder.
+struct SpritePaths {
+  std::string image;
+  std::string mask;
+};
+
+SpritePaths SpritePathsIn(const Viewer& viewer, int number, int variant) {
+  return {InFolder(viewer, SpriteFileName(number, variant)),
+          InFolder(viewer, MaskFileName(number, variant))};
+}
+
+void LoadSprite(Viewer& viewer, int number, int variant, const SpritePaths& paths,
+                AssetCheck* check, GeneratedMasks masks, gfx::AtomicWriteBatch& newMasks,
+                MaskSaveFailures& saveFailures, gfx::FileReadAhead* ahead = nullptr) {
   ViewerSurfaces& s = viewer.surfaces;
   const std::string imageFile = SpriteFileName(number, variant);
   const std::string maskFile = MaskFileName(number, variant);
-  const std::string imageName = InFolder(viewer, imageFile);
-  const std::string maskName = InFolder(viewer, maskFile);
+  const std::string& imageName = paths.image;
+  const std::string& maskName = paths.mask;
   PixelSurface& image = s.SpriteImages[variant][number];
   Surface& mask = s.SpriteMasks[variant][number];
   if (check != nullptr) image.SetRowDelay(-1);
-  const bool loaded = image.Load(imageName.c_str()) == 1;
+  const bool loaded = image.Load(imageName.c_str(), ahead) == 1;
   TallyLoad(check, &AssetCheck::sprites, imageFile, imageName, loaded, image.File().kind);
   if (!loaded) return;
   if (check != nullptr) {
-    CheckMask(*check, image, mask, imageFile, maskFile, maskName);
+    CheckMask(*check, image, mask, imageFile, maskFile, maskName, ahead);
     return;
   }
-  const bool maskLoaded = mask.LoadBitmapFile(maskName.c_str()) != 0;
+  const bool maskLoaded = mask.LoadBitmapFile(maskName.c_str(), ahead) != 0;
   if (!maskLoaded && masks == GeneratedMasks::InMemory) {
     mask.SetImage(MaskInMemory(image));
   } else if (!maskLoaded) {
@@ -121,6 +138,52 @@ void LoadSprite(Viewer& viewer, int number, int variant, AssetCheck* check, Gene
   mask.BindToWindow(viewer.window);
   image.BindToWindow(viewer.window);
   image.SetRowDelay(-1);
+}
+
+// Every path a start reads, built once for the read-ahead and the loads: each tile, each
+// sprite with its mask, and each glyph file, in the data folder.
+struct StartPaths {
+  explicit StartPaths(const Viewer& viewer) {
+    tiles.reserve(TileCount);
+    for (int tile = 0; tile < TileCount; ++tile) tiles.push_back(InFolder(viewer, TileFileName(tile)));
+    sprites.reserve(LoadedSpriteNumbers * LoadedSpriteVariants);
+    for (int number = 1; number <= LoadedSpriteNumbers; ++number)
+      for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
+        sprites.push_back(SpritePathsIn(viewer, number, variant));
+    glyphFiles.reserve(GlyphFiles);
+    for (int file = 0; file < GlyphFiles; ++file) glyphFiles.push_back(InFolder(viewer, GlyphFileName(file)));
+  }
+  const SpritePaths& Sprite(int number, int variant) const {
+    return sprites[(number - 1) * LoadedSpriteVariants + variant - 1];
+  }
+
+  std::vector<std::string> tiles;
+  std::vector<SpritePaths> sprites;  // number by number, variant by variant
+  std::vector<std::string> glyphFiles;
+};
+
+// The files the tile and sprite loops read, in their order: each tile, then each sprite with
+// its mask (a mask is asked for only when its sprite loaded; the read-ahead passes over the
+// others).
+std::vector<gfx::FileToRead> TileAndSpriteFiles(const StartPaths& paths) {
+  std::vector<gfx::FileToRead> files;
+  files.reserve(TileCount + 2 * LoadedSpriteNumbers * LoadedSpriteVariants);
+  for (const std::string& tile : paths.tiles) files.push_back({tile, ImageFile::MaxFileBytes});
+  for (int number = 1; number <= LoadedSpriteNumbers; ++number)
+    for (int variant = 1; variant <= LoadedSpriteVariants; ++variant) {
+      const SpritePaths& sprite = paths.Sprite(number, variant);
+      files.push_back({sprite.image, ImageFile::MaxFileBytes});
+      files.push_back({sprite.mask, gfx::MaxBmpFileBytes});
+    }
+  return files;
+}
+
+std::vector<gfx::FileToRead> GlyphFilesInOrder(const StartPaths& paths) {
+  std::vector<gfx::FileToRead> files;
+  files.reserve(GlyphCount);
+  for (int glyph = 0; glyph < GlyphCount; ++glyph)
+    files.push_back({paths.glyphFiles[glyph % GlyphFiles], ImageFile::MaxFileBytes});
+  return files;
 }
 
 }  // namespace
@@ -181,36 +244,47 @@ void LoadAssets(Viewer& viewer, AssetCheck* check, GeneratedMasks masks) {
   // Each load queues a tiny cache job; they are run together once every image is loaded, and
   // a mask waits for no thread, its job being taken back and run here.
   gfx::WakeupHold heldCacheJobs(gfx::SharedWorkerPool());
-  for (int tile = 0; tile < TileCount; ++tile)
-    LoadCollectionEntry(viewer, s.TileSet[tile], TileFileName(tile), check, &AssetCheck::tiles);
+  const StartPaths paths(viewer);
   {
     // New masks are written as they are made and made durable together once all are written.
     // A check writes nothing, so it has no saves to fail.
     MaskSaveFailures saveFailures;
     gfx::AtomicWriteBatch newMasks;
-    for (int number = 1; number <= LoadedSpriteNumbers; ++number)
-      for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
-        LoadSprite(viewer, number, variant, check, masks, newMasks, saveFailures);
+    {
+      // The files are read on a few threads while the ones before them are decoded here. A
+      // mask read early reads what the loop would: new masks are only staged until the commit.
+      gfx::FileReadAhead ahead(TileAndSpriteFiles(paths));
+      for (int tile = 0; tile < TileCount; ++tile)
+        LoadCollectionEntry(viewer, s.TileSet[tile], TileFileName(tile), paths.tiles[tile], check,
+                            &AssetCheck::tiles, &ahead);
+      for (int number = 1; number <= LoadedSpriteNumbers; ++number)
+        for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
+          LoadSprite(viewer, number, variant, paths.Sprite(number, variant), check, masks,
+                     newMasks, saveFailures, &ahead);
+    }
     saveFailures.Committed(CommitBitmapFiles(newMasks));
     saveFailures.Report(InFolder(viewer, "bmp/msk"));
   }
+  // Read ahead only once the masks are in place, so that no glyph is read from before the commit.
+  gfx::FileReadAhead ahead(GlyphFilesInOrder(paths));
   // Glyphs 100 and up load the files of glyphs 0 to 99 again: those are tallied once.
   for (int glyph = 0; glyph < GlyphCount; ++glyph)
-    LoadCollectionEntry(viewer, s.GlyphSet[glyph], GlyphFileName(glyph % GlyphFiles), check,
-                        glyph < GlyphFiles ? &AssetCheck::glyphs : nullptr);
+    LoadCollectionEntry(viewer, s.GlyphSet[glyph], GlyphFileName(glyph % GlyphFiles),
+                        paths.glyphFiles[glyph % GlyphFiles], check,
+                        glyph < GlyphFiles ? &AssetCheck::glyphs : nullptr, &ahead);
 }
 
 void ReloadTile(Viewer& viewer, int tile) {
   PixelSurface& surface = viewer.surfaces.TileSet[tile];
   surface.ReleaseImage();
-  LoadCollectionEntry(viewer, surface, TileFileName(tile));
+  LoadCollectionEntry(viewer, surface, TileFileName(tile), InFolder(viewer, TileFileName(tile)));
 }
 
 void ReloadGlyphFile(Viewer& viewer, int file) {
   for (int glyph = file; glyph < GlyphCount; glyph += GlyphFiles) {
     PixelSurface& surface = viewer.surfaces.GlyphSet[glyph];
     surface.ReleaseImage();
-    LoadCollectionEntry(viewer, surface, GlyphFileName(file));
+    LoadCollectionEntry(viewer, surface, GlyphFileName(file), InFolder(viewer, GlyphFileName(file)));
   }
 }
 
@@ -219,7 +293,8 @@ bool ReloadSprite(Viewer& viewer, int number, int variant) {
   viewer.surfaces.SpriteMasks[variant][number].DeleteImage();
   MaskSaveFailures saveFailures;
   gfx::AtomicWriteBatch newMask;
-  LoadSprite(viewer, number, variant, nullptr, GeneratedMasks::Written, newMask, saveFailures);
+  LoadSprite(viewer, number, variant, SpritePathsIn(viewer, number, variant), nullptr,
+             GeneratedMasks::Written, newMask, saveFailures);
   const int written = CommitBitmapFiles(newMask);
   saveFailures.Committed(written);
   saveFailures.Report(InFolder(viewer, "bmp/msk"));

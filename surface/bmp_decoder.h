@@ -5,5 +5,10 @@
 
 #include "platform/gfx/bitmap.h"
 
-// nullptr for a missing, unreadable (not a regular file), malformed or oversized file.
-std::unique_ptr<gfx::Bitmap> DecodeBmpFile(const char* path);
+namespace gfx {
+class FileReadAhead;
+}
+
+// nullptr for a missing, unreadable (not a regular file), malformed or oversized file. The
+// bytes come through `ahead` when given (its list names the file with gfx::MaxBmpFileBytes).
+std::unique_ptr<gfx::Bitmap> DecodeBmpFile(const char* path, gfx::FileReadAhead* ahead = nullptr);

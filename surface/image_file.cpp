@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/file_read_ahead.h"
 #include "platform/files.h"
 #include "platform/gfx/bmp_decoder.h"
 #include "platform/picture_decoder.h"
@@ -16,8 +17,6 @@ constexpr unsigned char PngSignature[SignatureBytes] = {0x89, 0x50, 0x4E, 0x47,
                                                         0x0D, 0x0A, 0x1A, 0x0A};
 // The header chunk's data (width, then height) starts after the signature, length and type.
 constexpr std::size_t PngHeaderDataOffset = 16;
-// A file larger than this is refused before it is read into memory.
-constexpr std::size_t MaxImageFileBytes = std::size_t{256} << 20;
 
 std::int32_t ReadBe32(const unsigned char* p) {
   return static_cast<std::int32_t>((std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
@@ -26,9 +25,9 @@ std::int32_t ReadBe32(const unsigned char* p) {
 
 }  // namespace
 
-int ImageFile::Open(const char* path) {
+int ImageFile::Open(const char* path, gfx::FileReadAhead* ahead) {
   std::vector<std::uint8_t> bytes;
-  if (gfx::ReadWholeFile(path, MaxImageFileBytes, bytes) != gfx::FileRead::Ok) return 0;
+  if (gfx::ReadWholeFile(ahead, path, MaxFileBytes, bytes) != gfx::FileRead::Ok) return 0;
   Clear();
   kind = DetectKind(bytes.data(), bytes.size());
   std::unique_ptr<gfx::Bitmap> decoded;

@@ -9,6 +9,10 @@
 
 #include "platform/gfx/bitmap.h"
 
+namespace gfx {
+class FileReadAhead;
+}
+
 enum class ImageKind : std::int32_t { None = 0, Bmp = 1, Jpeg = 2, Gif = 3, Png = 4 };
 
 // Ownership: the record owns what its last load produced until PixelSurface::Load takes it
@@ -21,9 +25,13 @@ class ImageFile {
   ImageFile(const ImageFile&) = delete;
   ImageFile& operator=(const ImageFile&) = delete;
 
+  // A file larger than this is refused before it is read into memory.
+  static constexpr std::size_t MaxFileBytes = std::size_t{256} << 20;
+
   // Reads the file once (regular files only), tells its kind and loads it: 1 when decoded.
-  // A file that cannot be read leaves the record as it was.
-  int Open(const char* path);
+  // A file that cannot be read leaves the record as it was. The bytes come through `ahead`
+  // when given (its list names the file with MaxFileBytes).
+  int Open(const char* path, gfx::FileReadAhead* ahead = nullptr);
   static ImageKind DetectKind(const std::uint8_t* bytes, std::size_t size);
   gfx::Bitmap* BitmapHandle() const;
   // Hands the loaded image to its new owner; the record keeps kind and size.

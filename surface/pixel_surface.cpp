@@ -10,8 +10,8 @@ PixelSurface::~PixelSurface() {
   ReleaseImage();
 }
 
-int PixelSurface::Load(const char* path) {
-  const int result = imageFile_.Open(path);
+int PixelSurface::Load(const char* path, gfx::FileReadAhead* ahead) {
+  const int result = imageFile_.Open(path, ahead);
   // Asked whatever the result; on success it names the image that is taken over below.
   [[maybe_unused]] gfx::Bitmap* const loaded = imageFile_.BitmapHandle();
   if (result != 1) return result;

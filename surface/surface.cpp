@@ -77,9 +77,9 @@ int Surface::CreateFromRegion(int x, int y, int width, int height,
   return 1;
 }
 
-int Surface::LoadBitmapFile(const char* path) {
+int Surface::LoadBitmapFile(const char* path, gfx::FileReadAhead* ahead) {
   DeleteImage();
-  bitmap_ = DecodeBmpFile(path);
+  bitmap_ = DecodeBmpFile(path, ahead);
   return bitmap_ ? 1 : 0;
 }
 

@@ -21,6 +21,7 @@ using DrawContext = gfx::Bitmap*;
 
 namespace gfx {
 class AtomicWriteBatch;
+class FileReadAhead;
 }
 
 class Surface {
@@ -44,7 +45,8 @@ class Surface {
   int CreateFromWindowRegion(int x, int y, int width, int height);
   int CreateFromSurface(int x, int y, int width, int height, const Surface& source);
   int CreateFromRegion(int x, int y, int width, int height, const gfx::Bitmap* sourceContext);
-  int LoadBitmapFile(const char* path);
+  // The bytes come through `ahead` when given, as for DecodeBmpFile.
+  int LoadBitmapFile(const char* path, gfx::FileReadAhead* ahead = nullptr);
   int SaveBitmapFile(const char* path);
   // As SaveBitmapFile, with the file staged in `batch` and put in place by its commit.
   int StageBitmapFile(const char* path, gfx::AtomicWriteBatch& batch);
@@ -85,7 +87,8 @@ class PixelSurface : public Surface {
   // The record of the last Open: kind and size of the file's image.
   const ImageFile& File() const { return imageFile_; }
 
-  int Load(const char* path);
+  // The bytes come through `ahead` when given, as for ImageFile::Open.
+  int Load(const char* path, gfx::FileReadAhead* ahead = nullptr);
   void Adopt(std::unique_ptr<gfx::Bitmap> image);
   void ReleaseImage();
 

@@ -149,3 +149,23 @@ TEST_F(AssetLoadingTest, MasksThatCannotBeSavedShowOneBoxAndOneLine) {
   gfx::ShowErrorBox("エラー", "ファイルを開くことができませんでした");
   EXPECT_EQ(boxes.Boxes().size(), 2u);
 }
+
+// The glyphs are read once the new masks are in place: a glyph file that is a link to a mask
+// this start writes shows that mask, as the next start would.
+TEST_F(AssetLoadingTest, AGlyphLinkedToANewMaskShowsIt) {
+  WriteBmp24("bmp/chr01-1.bmp", 2, 1, {0, 0x2040F0});
+  fs::create_directories(folder.Path() / "bmp/msk");
+  fs::create_directories(folder.Path() / "bmp/asc_chr");
+  std::error_code error;
+  fs::create_symlink(folder.Path() / "bmp/msk/chr01-1-ms.bmp",
+                     folder.Path() / "bmp/asc_chr/asc_chr00.bmp", error);
+  if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+  Start();
+  LoadAssets(*viewer);
+  ASSERT_EQ(MaskFiles(), 1);
+  for (const int glyph : {0, 100}) {
+    ASSERT_NE(S().GlyphSet[glyph].Bitmap(), nullptr) << glyph;
+    EXPECT_EQ(S().GlyphSet[glyph].Bitmap()->PixelAt(0, 0), 0xFFFFFFu) << glyph;
+    EXPECT_EQ(S().GlyphSet[glyph].Bitmap()->PixelAt(1, 0), 0u) << glyph;
+  }
+}
