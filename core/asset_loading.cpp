@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,8 +29,12 @@ constexpr gfx::Colorref MaskWhite = 0xFFFFFF;
 
 char Digit(int value) { return static_cast<char>('0' + value % 10); }
 
+std::string InFolder(const std::filesystem::path& folder, const std::string& name) {
+  return gfx::Utf8FromPath(folder / name);
+}
+
 std::string InFolder(const Viewer& viewer, const std::string& name) {
-  return gfx::Utf8FromPath(viewer.dataFolder / name);
+  return InFolder(viewer.dataFolder, name);
 }
 
 // `path` is `name` in the data folder.
@@ -143,15 +148,16 @@ void LoadSprite(Viewer& viewer, int number, int variant, const SpritePaths& path
 // Every path a start reads, built once for the read-ahead and the loads: each tile, each
 // sprite with its mask, and each glyph file, in the data folder.
 struct StartPaths {
-  explicit StartPaths(const Viewer& viewer) {
+  explicit StartPaths(const std::filesystem::path& folder) {
     tiles.reserve(TileCount);
-    for (int tile = 0; tile < TileCount; ++tile) tiles.push_back(InFolder(viewer, TileFileName(tile)));
+    for (int tile = 0; tile < TileCount; ++tile) tiles.push_back(InFolder(folder, TileFileName(tile)));
     sprites.reserve(LoadedSpriteNumbers * LoadedSpriteVariants);
     for (int number = 1; number <= LoadedSpriteNumbers; ++number)
       for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
-        sprites.push_back(SpritePathsIn(viewer, number, variant));
+        sprites.push_back({InFolder(folder, SpriteFileName(number, variant)),
+                           InFolder(folder, MaskFileName(number, variant))});
     glyphFiles.reserve(GlyphFiles);
-    for (int file = 0; file < GlyphFiles; ++file) glyphFiles.push_back(InFolder(viewer, GlyphFileName(file)));
+    for (int file = 0; file < GlyphFiles; ++file) glyphFiles.push_back(InFolder(folder, GlyphFileName(file)));
   }
   const SpritePaths& Sprite(int number, int variant) const {
     return sprites[(number - 1) * LoadedSpriteVariants + variant - 1];
@@ -177,6 +183,28 @@ std::vector<gfx::FileToRead> TileAndSpriteFiles(const StartPaths& paths) {
     }
   return files;
 }
+
+}  // namespace
+
+// The paths, and the read-ahead of the files the tile and sprite loops read. A mask read early
+// reads what the loop would: new masks are only staged until the commit.
+class AssetReads {
+ public:
+  explicit AssetReads(const std::filesystem::path& dataFolder) : folder(dataFolder), paths(dataFolder) {
+    ahead.emplace(TileAndSpriteFiles(paths));
+  }
+  const std::filesystem::path folder;
+  const StartPaths paths;
+  std::optional<gfx::FileReadAhead> ahead;  // gone once the loops have taken their files
+};
+
+void AssetReadsDeleter::operator()(AssetReads* reads) const { delete reads; }
+
+StartedAssetReads StartAssetReads(const std::filesystem::path& dataFolder) {
+  return StartedAssetReads(new AssetReads(dataFolder));
+}
+
+namespace {
 
 std::vector<gfx::FileToRead> GlyphFilesInOrder(const StartPaths& paths) {
   std::vector<gfx::FileToRead> files;
@@ -229,7 +257,7 @@ void GenerateMask(Viewer& viewer) {
       viewer.surfaces.FrameBuffer.PutPixel(x, y, work.PixelAt(x, y) == 0 ? MaskWhite : 0);
 }
 
-void LoadAssets(Viewer& viewer, AssetCheck* check, GeneratedMasks masks) {
+void LoadAssets(Viewer& viewer, AssetCheck* check, GeneratedMasks masks, StartedAssetReads started) {
   ViewerSurfaces& s = viewer.surfaces;
   s.MaskWorkSurface.BindToWindow(viewer.window);
   s.FrameBuffer.BindToWindow(viewer.window);
@@ -244,16 +272,16 @@ void LoadAssets(Viewer& viewer, AssetCheck* check, GeneratedMasks masks) {
   // Each load queues a tiny cache job; they are run together once every image is loaded, and
   // a mask waits for no thread, its job being taken back and run here.
   gfx::WakeupHold heldCacheJobs(gfx::SharedWorkerPool());
-  const StartPaths paths(viewer);
+  if (!started || started->folder != viewer.dataFolder) started = StartAssetReads(viewer.dataFolder);
+  const StartPaths& paths = started->paths;
   {
     // New masks are written as they are made and made durable together once all are written.
     // A check writes nothing, so it has no saves to fail.
     MaskSaveFailures saveFailures;
     gfx::AtomicWriteBatch newMasks;
     {
-      // The files are read on a few threads while the ones before them are decoded here. A
-      // mask read early reads what the loop would: new masks are only staged until the commit.
-      gfx::FileReadAhead ahead(TileAndSpriteFiles(paths));
+      // The files are read on a few threads while the ones before them are decoded here.
+      gfx::FileReadAhead& ahead = *started->ahead;
       for (int tile = 0; tile < TileCount; ++tile)
         LoadCollectionEntry(viewer, s.TileSet[tile], TileFileName(tile), paths.tiles[tile], check,
                             &AssetCheck::tiles, &ahead);
@@ -261,6 +289,7 @@ void LoadAssets(Viewer& viewer, AssetCheck* check, GeneratedMasks masks) {
         for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
           LoadSprite(viewer, number, variant, paths.Sprite(number, variant), check, masks,
                      newMasks, saveFailures, &ahead);
+      started->ahead.reset();
     }
     saveFailures.Committed(CommitBitmapFiles(newMasks));
     saveFailures.Report(InFolder(viewer, "bmp/msk"));

@@ -2,10 +2,21 @@
 // generating the masks whose files are missing.
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 class Viewer;
 struct AssetCheck;
+
+// The reads of a start's tiles, sprites and masks, begun before LoadAssets: the program starts
+// them before it opens its window, so that they overlap the rest of its start.
+class AssetReads;
+struct AssetReadsDeleter {
+  void operator()(AssetReads* reads) const;
+};
+using StartedAssetReads = std::unique_ptr<AssetReads, AssetReadsDeleter>;
+StartedAssetReads StartAssetReads(const std::filesystem::path& dataFolder);
 
 // File names relative to the data folder, built from the fixed templates by replacing digit
 // positions.
@@ -23,9 +34,10 @@ enum class GeneratedMasks { Written, InMemory };
 
 // Binds the buffers to the viewer's window and creates them, then loads the tiles, the sprites
 // with their masks and the glyphs from the viewer's data folder. With a check (core/asset_check.h)
-// no mask is generated and nothing is written or removed.
+// no mask is generated and nothing is written or removed. Reads started for the same data
+// folder are taken over; without them the reads start here.
 void LoadAssets(Viewer& viewer, AssetCheck* check = nullptr,
-                GeneratedMasks masks = GeneratedMasks::Written);
+                GeneratedMasks masks = GeneratedMasks::Written, StartedAssetReads started = nullptr);
 // Writes the mask of the MaskWorkSurface's picture into the FrameBuffer's top-left corner:
 // white where the sprite is pure black, black elsewhere.
 void GenerateMask(Viewer& viewer);

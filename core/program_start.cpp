@@ -113,6 +113,8 @@ int RunViewer(const ViewerOptions& options) {
     }
   }
 
+  // The image files are read while the window opens and the viewer is made.
+  StartedAssetReads assetReads = StartAssetReads(gfx::PathFromUtf8(options.dataFolder));
   std::unique_ptr<gfx::ConsoleWindow> console = OpenConsole(options);
   if (!console) {
     std::fprintf(stderr, "korvane-map: no display can be opened; run with --headless\n");
@@ -147,7 +149,7 @@ int RunViewer(const ViewerOptions& options) {
       options.recordPath.empty() ? nullptr : StartRecording(*viewer, options);
 
   ConsoleTextOutput progress(*console);
-  LoadViewerFiles(*viewer, progress);
+  LoadViewerFiles(*viewer, progress, GeneratedMasks::Written, std::move(assetReads));
   const std::string missing =
       MissingImagesLine(viewer->surfaces, options.dataFolder.empty() ? "." : options.dataFolder);
   if (!missing.empty()) std::fprintf(stderr, "korvane-map: %s\n", missing.c_str());

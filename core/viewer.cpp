@@ -16,8 +16,9 @@ Viewer::Viewer(std::filesystem::path folder, const ViewerServices& services)
   presentSink->SetOverlay(&overlay);
 }
 
-void LoadViewerFiles(Viewer& viewer, TextOutput& progress, GeneratedMasks masks) {
-  LoadAssets(viewer, nullptr, masks);
+void LoadViewerFiles(Viewer& viewer, TextOutput& progress, GeneratedMasks masks,
+                     StartedAssetReads started) {
+  LoadAssets(viewer, nullptr, masks, std::move(started));
   LoadMapGrid(viewer.mapGrid, viewer.dataFolder / MapGridFileName);
   BuildKindMap(viewer.kindMap);
   LoadMoverPathTable(viewer.moverPathTable, viewer.rowTriggers,

@@ -59,7 +59,9 @@ class Viewer {
   PresentSink* presentSink = nullptr;  // the pipeline's first sink
 };
 
-// Start-up's loading, in its order: the assets, the map grid, the kind map, the mover path
-// table and then the ground object table, whose record numbers are shown on progress.
+// Start-up's loading, in its order: the assets (taking over reads started for them), the map
+// grid, the kind map, the mover path table and then the ground object table, whose record
+// numbers are shown on progress.
 void LoadViewerFiles(Viewer& viewer, TextOutput& progress,
-                     GeneratedMasks masks = GeneratedMasks::Written);
+                     GeneratedMasks masks = GeneratedMasks::Written,
+                     StartedAssetReads started = nullptr);

@@ -169,3 +169,27 @@ TEST_F(AssetLoadingTest, AGlyphLinkedToANewMaskShowsIt) {
     EXPECT_EQ(S().GlyphSet[glyph].Bitmap()->PixelAt(1, 0), 0u) << glyph;
   }
 }
+
+// Reads started before the viewer: taken over for their own folder (the images are those of a
+// load without them, masks generated and saved alike); reads started for another folder are
+// left for a load of the viewer's own.
+TEST_F(AssetLoadingTest, ReadsStartedEarlyServeTheirOwnFolderOnly) {
+  WriteBmp24("bmp/map/004.bmp", 1, 1, {0x00FF00});
+  WriteBmp24("bmp/chr01-1.bmp", 2, 1, {0, 0x2040F0});
+  fs::create_directories(folder.Path() / "bmp/msk");
+  test_support::ScratchFolder other{"assets-other"};
+  other.Write("bmp/map/004.bmp", test_support::MakeBmp24(1, 1, {0x0000FF}));
+
+  for (const fs::path& started : {folder.Path(), other.Path()}) {
+    SCOPED_TRACE(started.string());
+    fs::remove_all(folder.Path() / "bmp/msk");
+    fs::create_directories(folder.Path() / "bmp/msk");
+    Start();
+    LoadAssets(*viewer, nullptr, GeneratedMasks::Written, StartAssetReads(started));
+    ASSERT_NE(S().TileSet[4].Bitmap(), nullptr);
+    EXPECT_EQ(S().TileSet[4].Bitmap()->PixelAt(0, 0), 0x00FF00u);
+    ASSERT_NE(S().SpriteMasks[1][1].Bitmap(), nullptr);
+    EXPECT_EQ(S().SpriteMasks[1][1].Bitmap()->PixelAt(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(MaskFiles(), 1);
+  }
+}
