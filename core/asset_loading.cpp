@@ -29,12 +29,8 @@ constexpr gfx::Colorref MaskWhite = 0xFFFFFF;
 
 char Digit(int value) { return static_cast<char>('0' + value % 10); }
 
-std::string InFolder(const std::filesystem::path& folder, const std::string& name) {
-  return gfx::Utf8FromPath(folder / name);
-}
-
 std::string InFolder(const Viewer& viewer, const std::string& name) {
-  return InFolder(viewer.dataFolder, name);
+  return gfx::Utf8FromPath(viewer.dataFolder / name);
 }
 
 // `path` is `name` in the data folder.
@@ -149,15 +145,18 @@ void LoadSprite(Viewer& viewer, int number, int variant, const SpritePaths& path
 // sprite with its mask, and each glyph file, in the data folder.
 struct StartPaths {
   explicit StartPaths(const std::filesystem::path& folder) {
+    // The folder with its separator, as `folder / name` writes it, then each name: the strings
+    // InFolder gives, without a path object for each of some 1,600 files.
+    const std::string prefix = gfx::Utf8FromPath(folder / "");
+    auto in = [&prefix](const std::string& name) { return prefix + name; };
     tiles.reserve(TileCount);
-    for (int tile = 0; tile < TileCount; ++tile) tiles.push_back(InFolder(folder, TileFileName(tile)));
+    for (int tile = 0; tile < TileCount; ++tile) tiles.push_back(in(TileFileName(tile)));
     sprites.reserve(LoadedSpriteNumbers * LoadedSpriteVariants);
     for (int number = 1; number <= LoadedSpriteNumbers; ++number)
       for (int variant = 1; variant <= LoadedSpriteVariants; ++variant)
-        sprites.push_back({InFolder(folder, SpriteFileName(number, variant)),
-                           InFolder(folder, MaskFileName(number, variant))});
+        sprites.push_back({in(SpriteFileName(number, variant)), in(MaskFileName(number, variant))});
     glyphFiles.reserve(GlyphFiles);
-    for (int file = 0; file < GlyphFiles; ++file) glyphFiles.push_back(InFolder(folder, GlyphFileName(file)));
+    for (int file = 0; file < GlyphFiles; ++file) glyphFiles.push_back(in(GlyphFileName(file)));
   }
   const SpritePaths& Sprite(int number, int variant) const {
     return sprites[(number - 1) * LoadedSpriteVariants + variant - 1];
