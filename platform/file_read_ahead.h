@@ -24,9 +24,11 @@ struct FileToRead {
   std::size_t maxBytes = 0;
 };
 
-// What may be read ahead of the consumer at a time.
+// What may be read ahead of the consumer at a time. The bytes bound the memory; the files
+// only keep the readers from running far ahead. A start's small images nearly all fit: with
+// 64 the consumer kept catching up with the readers and waiting, 4-5 ms a start.
 struct ReadAheadLimits {
-  int files = 64;
+  int files = 1024;
   // Read or reserved for reads in flight. Each read reserves up to bytes / (2 * threads); a
   // file larger than its reservation is left for the consumer to read itself.
   std::size_t bytes = std::size_t{16} << 20;
