@@ -88,16 +88,8 @@ done
 [ "$width" -le 512 ] && [ "$height" -le 480 ] && [ "$height" -ge 368 ] ||
   fail "the client area is $width x $height"
 
-xdotool windowfocus --sync "$window" || fail "cannot focus the window"
-xdotool type "$Area"
-xdotool key Return
-xsession_wait_for_frames "$frames" "$FramesBeforePause" "$FramesS" ||
-  fail "only $(xsession_frame_count "$frames") frames captured within $FramesS s of answering $Area"
-
-xsession_hold_key Escape
-xsession_wait_until_still "$frames" "$StillSpanS" "$PauseS" ||
-  fail "frames still arrive $PauseS s after Escape: not paused"
-paused_count=$(xsession_frame_count "$frames")
+xsession_play_then_pause "$window" "$Area" "$frames" "$FramesBeforePause" "$FramesS" "$StillSpanS" "$PauseS"
+paused_count=$XSESSION_PAUSED_AT
 
 # While paused, "." steps exactly one frame.
 xdotool key period

@@ -72,17 +72,8 @@ read -r width height < <(xsession_client_size "$window")
   fail "window is $width x $height, expected $WindowWidth x $WindowHeight"
 
 xsession_wait_prompt "$x" "$y" "$PromptS" || fail "no AREA= prompt within $PromptS s"
-# Without a window manager the keyboard follows the pointer; give the window the focus.
-xdotool windowfocus --sync "$window" || fail "cannot focus the window"
-xdotool type "$Area"
-xdotool key Return
-xsession_wait_for_frames "$frames" "$FramesBeforePause" "$FramesS" ||
-  fail "only $(xsession_frame_count "$frames") frames captured within $FramesS s of answering $Area"
-
-xsession_hold_key Escape
-xsession_wait_until_still "$frames" "$StillSpanS" "$PauseS" ||
-  fail "frames still arrive $PauseS s after Escape: not paused"
-paused_count=$(xsession_frame_count "$frames")
+xsession_play_then_pause "$window" "$Area" "$frames" "$FramesBeforePause" "$FramesS" "$StillSpanS" "$PauseS"
+paused_count=$XSESSION_PAUSED_AT
 
 screen="$work/screen.png"
 import -window root -crop "${FrameGeometry}+${x}+${y}" +repage "$screen" ||

@@ -157,6 +157,24 @@ xsession_wait_until_still() {
   return 1
 }
 
+# xsession_play_then_pause WINDOW AREA FRAMES_DIR MIN_FRAMES FRAMES_S STILL_S PAUSE_S: focuses the
+# window, answers the prompt with AREA, waits for MIN_FRAMES captured frames, then holds Escape
+# until no frame arrives for STILL_S. Sets XSESSION_PAUSED_AT to the frame count when paused;
+# fails the test (fail, below) when a step does not happen in time.
+xsession_play_then_pause() {
+  local window="$1" area="$2" frames="$3" min_frames="$4" frames_s="$5" still_s="$6" pause_s="$7"
+  # Without a window manager the keyboard follows the pointer; give the window the focus.
+  xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+  xdotool type "$area"
+  xdotool key Return
+  xsession_wait_for_frames "$frames" "$min_frames" "$frames_s" ||
+    fail "only $(xsession_frame_count "$frames") frames captured within $frames_s s of answering $area"
+  xsession_hold_key Escape
+  xsession_wait_until_still "$frames" "$still_s" "$pause_s" ||
+    fail "frames still arrive $pause_s s after Escape: not paused"
+  XSESSION_PAUSED_AT=$(xsession_frame_count "$frames")
+}
+
 # A window test's end and its failure. These read the caller's $work (its scratch folder,
 # with the viewer's output in viewer.log) and $viewer_pid (the viewer, once started).
 cleanup() {
